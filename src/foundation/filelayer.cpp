@@ -1,0 +1,152 @@
+// filelayer.cpp
+#include "foundation/filelayer.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+OpenHook open_hook_routine = nullptr;
+
+int64_t disk_read(File* f, void* buf, int64_t count) {
+    int64_t done = 0;
+    char* p = static_cast<char*>(buf);
+    while (done < count) {
+        ssize_t n = ::read(f->fd, p + done, static_cast<size_t>(count - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? done : -1;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t disk_write(File* f, const void* buf, int64_t count) {
+    int64_t done = 0;
+    const char* p = static_cast<const char*>(buf);
+    while (done < count) {
+        ssize_t n = ::write(f->fd, p + done, static_cast<size_t>(count - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? done : -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+bool disk_seek(File* f, int64_t offset) {
+    return offset >= 0 && ::lseek(f->fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+int64_t disk_tell(File* f) { return ::lseek(f->fd, 0, SEEK_CUR); }
+
+int disk_close(File* f) {
+    int r = ::close(f->fd);
+    f->fd = -1;
+    return r == 0 ? 0 : errno;
+}
+
+int posix_flags(FileAccess access, unsigned flags) {
+    int o = O_CLOEXEC;
+    switch (access) {
+        case ACCESS_READ: o |= O_RDONLY; break;
+        case ACCESS_WRITE: o |= O_WRONLY; break;
+        default: o |= O_RDWR; break;
+    }
+    if (flags & FILE_CREATE) o |= O_CREAT;
+    if (flags & FILE_TRUNCATE) o |= O_TRUNC;
+    if (flags & FILE_APPEND) o |= O_APPEND;
+    return o;
+}
+
+}  // namespace
+
+const FileOps disk_file_ops = {disk_read, disk_write, disk_seek, disk_tell, disk_close};
+
+int disk_open(File* f) {
+    int fd = ::open(f->name.c_str(), posix_flags(f->access, f->flags), 0666);
+    if (fd < 0 && f->access == ACCESS_UNSPECIFIED && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
+        // Unspecified access falls back to read-only when writing is refused.
+        fd = ::open(f->name.c_str(), posix_flags(ACCESS_READ, f->flags & ~(FILE_TRUNCATE | FILE_APPEND)), 0666);
+        if (fd >= 0) f->access = ACCESS_READ;
+    } else if (fd >= 0 && f->access == ACCESS_UNSPECIFIED) {
+        f->access = ACCESS_READ_WRITE;
+    }
+    if (fd < 0) return errno;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    f->fd = fd;
+    f->ops = &disk_file_ops;
+    return 0;
+}
+
+void set_open_hook(OpenHook hook) { open_hook_routine = hook; }
+OpenHook get_open_hook() { return open_hook_routine; }
+
+File* open_file(const std::string& path, FileAccess access, unsigned flags) {
+    OpenRoutine routine = disk_open;
+    if (open_hook_routine && open_hook_routine(path, access, &routine) != 0) {
+        errno = EACCES;
+        return nullptr;
+    }
+    File* f = new File;
+    f->name = path;
+    f->access = access;
+    f->flags = flags;
+    int err = routine(f);
+    if (err != 0) {
+        delete f;
+        errno = err;
+        return nullptr;
+    }
+    return f;
+}
+
+int close_file(File* f) {
+    if (!f) return 0;
+    int r = f->ops->close(f);
+    delete f;
+    return r;
+}
+
+int64_t file_read(File* f, void* buf, int64_t count) { return f->ops->read(f, buf, count); }
+int64_t file_write(File* f, const void* buf, int64_t count) { return f->ops->write(f, buf, count); }
+bool file_seek(File* f, int64_t offset) { return f->ops->seek(f, offset); }
+int64_t file_tell(File* f) { return f->ops->tell(f); }
+
+int64_t file_length(File* f) {
+    struct stat st;
+    if (f->fd < 0 || ::fstat(f->fd, &st) != 0) return -1;
+    return st.st_size;
+}
+
+bool read_file_bytes(const std::string& path, std::string& out) {
+    out.clear();
+    File* f = open_file(path, ACCESS_READ);
+    if (!f) return false;
+    int64_t len = file_length(f);
+    bool ok = len >= 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(len));
+        ok = len == 0 || file_read(f, out.data(), len) == len;
+    }
+    close_file(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool write_file_bytes(const std::string& path, const std::string& data) {
+    File* f = open_file(path, ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
+    if (!f) return false;
+    bool ok = file_write(f, data.data(), static_cast<int64_t>(data.size())) == static_cast<int64_t>(data.size());
+    if (close_file(f) != 0) ok = false;
+    return ok;
+}

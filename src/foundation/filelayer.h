@@ -1,0 +1,65 @@
+// filelayer.h - the one way the program opens files: every open passes the
+// open hook, and each open file carries a table of operations that a hook can
+// re-route (the open-file registry does, for files in the editor's folder).
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum FileAccess {
+    ACCESS_UNSPECIFIED = 0,  // read-write when possible, else read-only
+    ACCESS_READ = 1,
+    ACCESS_WRITE = 2,
+    ACCESS_READ_WRITE = 3,
+};
+
+// Flags for open_file.
+enum : unsigned {
+    FILE_CREATE = 1,    // create the file when missing
+    FILE_TRUNCATE = 2,  // empty it when it exists
+    FILE_APPEND = 4,    // every write goes to the end
+};
+
+struct File;
+
+struct FileOps {
+    int64_t (*read)(File* f, void* buf, int64_t count);         // bytes read, -1 on error
+    int64_t (*write)(File* f, const void* buf, int64_t count);  // bytes written, -1 on error
+    bool (*seek)(File* f, int64_t offset);                      // absolute, 0-based
+    int64_t (*tell)(File* f);
+    int (*close)(File* f);                                      // 0 on success
+};
+
+struct File {
+    int fd = -1;
+    std::string name;   // as passed to open_file
+    FileAccess access = ACCESS_UNSPECIFIED;  // the access actually granted
+    unsigned flags = 0;
+    const FileOps* ops = nullptr;
+};
+
+// Performs the actual open of f->name with f->access and f->flags; 0 or errno.
+using OpenRoutine = int (*)(File* f);
+// Called before every open; may replace *routine. Returns 0 to go on.
+using OpenHook = int (*)(const std::string& name, FileAccess access, OpenRoutine* routine);
+
+// The plain disk operations and open routine, for hooks that wrap them.
+extern const FileOps disk_file_ops;
+int disk_open(File* f);
+
+void set_open_hook(OpenHook hook);  // null removes it
+OpenHook get_open_hook();
+
+// Opens path; null on failure with errno set (nothing is logged here).
+File* open_file(const std::string& path, FileAccess access, unsigned flags = 0);
+// Closes and frees f (null is fine); 0 on success.
+int close_file(File* f);
+
+int64_t file_read(File* f, void* buf, int64_t count);
+int64_t file_write(File* f, const void* buf, int64_t count);
+bool file_seek(File* f, int64_t offset);
+int64_t file_tell(File* f);
+int64_t file_length(File* f);  // -1 on error; the position is kept
+
+// Whole-file helpers built on the above.
+bool read_file_bytes(const std::string& path, std::string& out);
+bool write_file_bytes(const std::string& path, const std::string& data);

@@ -1,0 +1,30 @@
+// tempdir.h - a fresh temporary folder per test, removed afterwards
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Makes a unique folder under the system temporary folder; path() ends in "/".
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return dir; }
+    std::string file(const std::string& name) const { return dir + name; }
+    std::string dir;
+};
+
+// A test fixture whose temporary folder also holds the debug log (log_dir).
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string read_log() const;  // the whole "g_debug.txt", or "" when missing
+    TempDir tmp;
+};
+
+// Writes bytes to a file, for fixtures.
+void write_test_file(const std::string& path, const std::string& bytes);
+std::string read_test_file(const std::string& path);
+bool test_file_exists(const std::string& path);

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then runs the player ("run") or the whole
+# test suite ("test"). Extra arguments after "run" go to the player.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+[ $# -gt 0 ] && shift
+
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl-mixer1.2-dev xvfb)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# Either SDL 1.2 development package will do.
+if ! dpkg-query -W -f='${Status}' libsdl1.2-compat-dev 2>/dev/null | grep -q 'install ok installed' &&
+   ! dpkg-query -W -f='${Status}' libsdl1.2-dev 2>/dev/null | grep -q 'install ok installed'; then
+  missing+=(libsdl1.2-compat-dev)
+fi
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "dev.sh: all required packages are present"
+else
+  echo "dev.sh: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+fi
+
+jobs=$(nproc)
+case "$mode" in
+  run)
+    cmake -S . -B build -DTORVANEL_TESTS=OFF
+    cmake --build build -j "$jobs" --target torvanel-game
+    exec ./build/torvanel-game "$@"
+    ;;
+  test)
+    # TORVANEL_SANITIZE=ON runs the suite under ASan and UBSan in its own build folder.
+    dir=build-test
+    [ "${TORVANEL_SANITIZE:-OFF}" = ON ] && dir=build-test-san
+    cmake -S . -B "$dir" -DTORVANEL_TESTS=ON -DTORVANEL_SANITIZE="${TORVANEL_SANITIZE:-OFF}"
+    cmake --build "$dir" -j "$jobs"
+    cd "$dir"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs" --timeout 300
+    ;;
+  *)
+    echo "usage: tools/dev.sh run [player arguments] | tools/dev.sh test" >&2
+    exit 2
+    ;;
+esac
