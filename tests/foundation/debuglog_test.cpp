@@ -40,7 +40,7 @@ TEST_F(DebugLog, CapAllowsOneLineThenOneNotice) {
 
 std::string lines_of(size_t total, char c) {
     std::string s;
-    while (s.size() + 100 <= total) s += std::string(98, c) + "\r\n";
+    while (s.size() + 200 <= total) s += std::string(98, c) + "\r\n";
     s += std::string(total - s.size() - 2, c) + "\r\n";
     return s;
 }
