@@ -94,9 +94,9 @@ void start_debug_log() {
     std::string tail = read_tail_from(lf, long_log ? llen - kArchiveWindow : 0, long_log);
     close_file(lf);
 
+    // The old log goes only once its tail is safely in the archive.
     std::string archive = kept + kSeparator + tail;
-    write_file_bytes(archive_path(), archive);
-    ::unlink(log.c_str());
+    if (write_file_bytes(archive_path(), archive)) ::unlink(log.c_str());
 }
 
 void finish_debug_log() {

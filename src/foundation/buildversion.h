@@ -1,0 +1,11 @@
+// buildversion.h - the version data fixed when the program is built
+#pragma once
+#include <string>
+
+std::string build_release_label();  // a short word, such as "wip"
+std::string build_date();           // eight digits: year, month, day
+std::string build_revision();       // the source revision number
+// "TORVANEL " + label + " " + date + " r" + revision
+std::string short_version_text();
+// Where users are asked to send crash reports (shown on the error screen).
+std::string crash_report_address();

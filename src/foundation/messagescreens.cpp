@@ -1,0 +1,130 @@
+// messagescreens.cpp
+#include "foundation/messagescreens.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "foundation/buildversion.h"
+#include "foundation/debuglog.h"
+#include "foundation/services.h"
+
+MessageScreenOps message_screen_ops{};
+
+namespace {
+
+bool showing = false;  // an error screen is up
+
+void print_to(FILE* out, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+    if (text.empty() || text.back() != '\n') std::fputc('\n', out);
+    std::fflush(out);
+}
+
+// One key from the terminal, read unbuffered and without echo.
+int terminal_read_key() {
+    if (!::isatty(STDIN_FILENO)) return -1;
+    termios saved;
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    unsigned char c = 0;
+    ssize_t n;
+    do n = ::read(STDIN_FILENO, &c, 1);
+    while (n < 0 && errno == EINTR);
+    int key = 0;
+    if (n == 1 && c == 27) {
+        // A function key sends Escape and more bytes at once; only a lone
+        // Escape counts as Escape.
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        key = ::poll(&p, 1, 0) > 0 ? 0 : kEscapeScancode;
+    }
+    ::tcflush(STDIN_FILENO, TCIFLUSH);  // the rest of a multi-byte key
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return n == 1 ? key : -1;
+}
+
+int read_console_key() {
+    return message_screen_ops.read_console_key ? message_screen_ops.read_console_key() : terminal_read_key();
+}
+
+int console_error_screen(const std::string& message, bool) {
+    print_to(stderr, message);
+    int key = read_console_key();
+    return key < 0 ? 0 : key;
+}
+
+}  // namespace
+
+void reset_message_screens() {
+    message_screen_ops = MessageScreenOps{};
+    showing = false;
+}
+
+bool error_screen_showing() { return showing; }
+
+void draw_centered_message(const std::string& text, int colour, int page) {
+    if (message_screen_ops.draw_centered_message)
+        message_screen_ops.draw_centered_message(text, colour, page);
+    else
+        print_to(stdout, text);
+}
+
+void show_message_wait(const std::string& text) {
+    if (message_screen_ops.show_message_wait) {
+        message_screen_ops.show_message_wait(text);
+        return;
+    }
+    print_to(stdout, text);
+    read_console_key();
+}
+
+void show_notice(const std::string& text) {
+    debug_info(text);
+    show_message_wait(text + "\nPress any key...");
+}
+
+std::string error_screen_message(const std::string& text, bool fatal) {
+    return text + "\n\nAn error has occurred!" +
+           (fatal ? " Press any key to quit."
+                  : " Press ESC to cleanly quit, or any other key to ignore the error and try to continue.") +
+           "\nIf this error is unexpected, please send an e-mail to " + crash_report_address();
+}
+
+void show_error_screen(const std::string& text, bool fatal) {
+    if (showing) {
+        // Raised from inside the screen. A fatal error must still end the
+        // program, or its caller would go on as if nothing had happened.
+        if (!fatal) return;
+        debug("error: " + text);
+        print_to(stderr, "error: " + text);
+        std::exit(1);
+    }
+    showing = true;
+    debug("error: " + text);
+    print_to(stderr, "error: " + text);
+    const std::string message = error_screen_message(text, fatal);
+    int key = message_screen_ops.error_screen ? message_screen_ops.error_screen(message, fatal)
+                                              : console_error_screen(message, fatal);
+    if (fatal || key == kEscapeScancode) exit_program(false, 1);
+    if (message_screen_ops.restore_game_look) message_screen_ops.restore_game_look();
+    showing = false;
+}
+
+void fatal_error(const std::string& text) { show_error_screen(text, true); }
+
+void fatal_startup_error(const std::string& text) {
+    print_to(stdout, text);
+    if (message_screen_ops.startup_error_screen)
+        message_screen_ops.startup_error_screen(text);
+    else
+        read_console_key();
+    finish_debug_log();  // an orderly end: the log goes unless an error was logged
+    std::exit(0);
+}

@@ -1,0 +1,99 @@
+// services.h - what the lower layers need of the field, the script engine and
+// the menus: the shared globals, and one replaceable hook per routine.
+//
+// The lower layers call the free functions below. Each goes through a slot of
+// a table of operations; the subsystem that owns the routine fills its slot
+// at start-up, and an empty (null) slot runs the neutral default given here.
+#pragma once
+#include <array>
+#include <string>
+
+#include "foundation/boundedarray.h"
+
+struct Slice;
+
+// ---- Shared state ---------------------------------------------------------
+
+extern bool running_as_slave;  // spawned by the editor, reading its channel
+
+// Scancodes of the controls: 0-3 up, down, left, right; 4-6 use; 7-8 cancel;
+// 9-10 menu; 11 joystick calibration (with Ctrl); 12 extra key.
+constexpr int kControlKeyCount = 13;
+using ControlKeys = std::array<int, kControlKeyCount>;
+extern const ControlKeys default_control_keys;
+extern ControlKeys control_keys;  // starts as default_control_keys
+
+extern std::array<bool, 2> joystick_present;  // joysticks 0 and 1
+
+extern std::string lumpbase;    // working folder + "/" + archinym; lump paths add an extension
+extern std::string workingdir;  // the folder the lumps are in
+extern std::string gamefile;    // the game file or folder as given
+extern std::string tmpdir;      // the run's temporary folder, ending in "/"
+extern std::string exedir;      // the program's folder, no trailing "/"
+
+extern int current_palette;  // number of the master palette in use
+
+extern IntArray gen;     // the general game data, one integer per word, 0..360
+extern IntArray buffer;  // scratch record buffer, 0..16384; nothing kept between calls
+
+// Script slice handles, from index 1 (1..64 at start-up, grown when full);
+// a null entry is a free handle, and a slice's TableSlot is its own index.
+extern BoundedArray<Slice*> plotslices;
+
+// ---- Hooks ----------------------------------------------------------------
+
+struct FieldServices {
+    // Ends the program (never returns); the fade flag fades the screen first.
+    void (*exit_program)(bool fade, int code);
+    // A player option of the command line: arguments used, 0 when not its own.
+    int (*game_setoption)(const std::string& name, const std::string& value);
+    // Whether the open-file registry tracks the file (write: opened for writing).
+    bool (*game_file_write_filter)(const std::string& filename, bool write);
+    // Reloads the game data that the editor changed; returns within the tick.
+    void (*reload_changed_global_lumps)();
+    // The fatal error shown when the editor that spawned us is another version.
+    void (*fatal_editor_version_mismatch)();
+    // Replaces the embedded codes; then cuts to maxlen when that is 1 or more.
+    std::string (*expand_text_codes)(const std::string& text, int maxlen);
+    // One tick of line editing; true when the text changed.
+    bool (*edit_line_string)(std::string& text, int maxlen);
+    // Copies the enemy and formation lumps to their working copies in tmpdir.
+    void (*copy_battle_lumps_to_temp)();
+};
+
+struct ScriptServices {
+    // Reports misuse at an error level: to the script-error reporter while a
+    // script runs, else straight to the debug log.
+    void (*report_script_or_debug)(const std::string& text, int level);
+    // The script's name for display.
+    std::string (*scriptname)(int id);
+};
+
+struct MenuServices {
+    void (*calibrate_joystick)();  // the calibration screen; sets gen word 60
+    void (*load_joyset)();         // reads the joystick settings; sets gen word 60
+};
+
+extern FieldServices field_services;
+extern ScriptServices script_services;
+extern MenuServices menu_services;
+
+// Empties every slot, so the defaults run again.
+void reset_services();
+
+// Default: finish_debug_log when code is 0, then exit with code.
+[[noreturn]] void exit_program(bool fade, int code);
+int game_setoption(const std::string& name, const std::string& value);  // default 0
+bool game_file_write_filter(const std::string& filename, bool write);  // default: not tracked
+void reload_changed_global_lumps();  // default: nothing
+// Default: the fatal error with an unknown editor version.
+void fatal_editor_version_mismatch();
+// The mismatch message, with the version text the editor reported.
+std::string editor_version_mismatch_text(const std::string& editor_version);
+std::string expand_text_codes(const std::string& text, int maxlen);  // default: only the cut
+bool edit_line_string(std::string& text, int maxlen);  // default: unchanged, false
+void copy_battle_lumps_to_temp();  // default: nothing
+void report_script_or_debug(const std::string& text, int level);  // default: debug(text)
+std::string scriptname(int id);  // default: "[none]" for 0, else "[id " + id + "]"
+void calibrate_joystick();  // default: nothing
+void load_joyset();         // default: nothing
