@@ -15,14 +15,7 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
-class MessageScreens : public TempDirTest {
-protected:
-    void TearDown() override {
-        reset_message_screens();
-        reset_services();
-        TempDirTest::TearDown();
-    }
-};
+class MessageScreens : public TempDirTest {};
 
 TEST(ErrorScreenMessage, Texts) {
     const std::string mail = "\nIf this error is unexpected, please send an e-mail to " + crash_report_address();
@@ -98,11 +91,10 @@ TEST_F(MessageScreens, StartupErrorShowsAndEndsWithCodeZero) {
     EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt")));
 }
 
-int no_terminal() { return -1; }
 int escape_key() { return kEscapeScancode; }
 
+// The fixture's console reads no key, as when stdin is not a terminal.
 TEST_F(MessageScreens, ConsoleFormCarriesOnWithoutATerminal) {
-    message_screen_ops.read_console_key = no_terminal;
     ::testing::internal::CaptureStderr();
     show_error_screen("disk full", false);
     std::string err = ::testing::internal::GetCapturedStderr();
@@ -116,7 +108,6 @@ TEST_F(MessageScreens, ConsoleFormQuitsOnEscape) {
 }
 
 TEST_F(MessageScreens, ConsoleMessagesPrint) {
-    message_screen_ops.read_console_key = no_terminal;
     ::testing::internal::CaptureStdout();
     show_message_wait("Saved.");
     draw_centered_message("Loading...\n", 15, 0);

@@ -12,13 +12,7 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
-class Services : public TempDirTest {
-protected:
-    void TearDown() override {
-        reset_services();
-        TempDirTest::TearDown();
-    }
-};
+class Services : public TempDirTest {};
 
 TEST(SharedState, StartingValues) {
     const int keys[] = {72, 80, 75, 77, 57, 28, 29, 1, 119, 1, 15, 36, 51};
