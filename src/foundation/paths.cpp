@@ -198,11 +198,10 @@ std::string relative_path(const std::string& path, const std::string& folder) {
     std::string f = simplify_path(folder);
     if (f.back() != '/') f += '/';
     if (!is_absolute_path(p)) return p;
-    if (p.size() + 1 >= f.size() && p.compare(0, f.size(), f) == 0) {
+    if (p.compare(0, f.size(), f) == 0) {
         std::string rest = p.substr(f.size());
-        return rest.empty() ? "." : rest;
+        return rest.empty() ? "." : rest;  // only when both are the root
     }
-    if (p == "/" && f == "/") return ".";
     return p;
 }
 
