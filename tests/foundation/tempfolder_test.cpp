@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +45,14 @@ private:
     std::map<std::string, std::optional<std::string>> saved;
 };
 
+// prefix, then 1 to 3 digits without a leading zero, then ".tmp/".
+bool is_temp_dir_name(const std::string& dir, const std::string& prefix) {
+    if (dir.rfind(prefix, 0) != 0 || dir.size() < 5 || dir.substr(dir.size() - 5) != ".tmp/") return false;
+    std::string number = dir.substr(prefix.size(), dir.size() - 5 - prefix.size());
+    if (number.empty() || number.size() > 3 || (number.size() > 1 && number[0] == '0')) return false;
+    return number.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::time_t fixed_time() { return 1709818502; }  // 2024-03-07 13:35:02 UTC
 
 class TempFolder : public TempDirTest {
@@ -80,7 +87,7 @@ TEST_F(TempFolder, MadeUnderTmpWhenTempIsUnset) {
     env.unset("TEMP");
     env.set("TMP", base);
     const std::string dir = unique_temp_dir();
-    EXPECT_TRUE(std::regex_match(dir, std::regex(base + "/torvanel20240307133502\\.[0-9]{1,3}\\.tmp/"))) << dir;
+    EXPECT_TRUE(is_temp_dir_name(dir, base + "/torvanel20240307133502.")) << dir;
     struct stat st;
     ASSERT_EQ(lstat(dir.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
