@@ -71,7 +71,9 @@ std::string win_error_text(int code) {
     char buf[256];
     // The GNU strerror_r returns the text, which need not be in buf.
     const char* text = strerror_r(code, buf, sizeof buf);
-    return text ? text : "";
+    std::string out = text ? text : "";
+    // A code the system has no message for gives no text.
+    return out.rfind("Unknown error", 0) == 0 ? "" : out;
 }
 
 int list_drives(StrArray& drives) {

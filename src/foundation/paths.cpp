@@ -7,6 +7,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fnmatch.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -256,6 +257,27 @@ int is_folder_writable(const std::string& folder) {
         if (errno != EEXIST) return 0;
     }
     return 0;
+}
+
+std::string find_file_anycase(const std::string& path) {
+    if (path.empty()) return "";
+    if (file_exists(path)) return path;
+    std::string folder = path_folder_part(path);
+    std::string name = path_file_part(path);
+    if (name.empty()) return "";
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return "";
+    std::string found;
+    while (struct dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        std::string candidate = join(folder, e->d_name);
+        if (file_exists(candidate)) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
 }
 
 int32_t file_length(const std::string& path) {

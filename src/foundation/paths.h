@@ -35,6 +35,10 @@ int can_read_file(const std::string& path);
 int can_write_file(const std::string& path);
 int folder_exists(const std::string& path);
 int is_folder_writable(const std::string& folder);
+// Game files are named without regard to case: path itself when it exists,
+// else the entry of its folder whose name matches its file part in any case,
+// else "".
+std::string find_file_anycase(const std::string& path);
 
 // Lengths count in 32 bits (larger totals wrap); 0 when unreadable.
 int32_t file_length(const std::string& path);

@@ -19,6 +19,7 @@ class OsServices : public TempDirTest {};
 TEST(WinErrorText, GivesTheSystemSentence) {
     EXPECT_EQ(win_error_text(ENOENT), "No such file or directory");
     EXPECT_EQ(win_error_text(EACCES), "Permission denied");
+    EXPECT_EQ(win_error_text(987654), "");
 }
 
 TEST_F(OsServices, DrivesAreRootHomeAndMedia) {

@@ -152,6 +152,17 @@ TEST_F(Paths, FileTests) {
     EXPECT_TRUE(test_file_exists(at("t.bin")));
 }
 
+TEST_F(Paths, FindFileInAnyCase) {
+    write_test_file(at("GAME.GEN"), "g");
+    ASSERT_EQ(mkdir(at("game.dt0").c_str(), 0777), 0);  // a folder is never the file
+    EXPECT_EQ(find_file_anycase(at("GAME.GEN")), at("GAME.GEN"));
+    EXPECT_EQ(find_file_anycase(at("game.gen")), at("GAME.GEN"));
+    EXPECT_EQ(find_file_anycase(at("Game.Dt0")), "");
+    EXPECT_EQ(find_file_anycase(at("game.dt1")), "");
+    EXPECT_EQ(find_file_anycase(at("missing/game.gen")), "");
+    EXPECT_EQ(find_file_anycase(""), "");
+}
+
 TEST_F(Paths, ExtendFileKeepsPosition) {
     write_test_file(at("e.bin"), "ab");
     File* f = open_file(at("e.bin"), ACCESS_READ_WRITE);
