@@ -179,6 +179,8 @@ TEST_F(FileLayer, FailedCopyLeavesNoDestination) {
     EXPECT_EQ(read_test_file(tmp.file("dst.bin")), std::string(200000, 'q'));
     EXPECT_EQ(filecopy_succeeded(tmp.file("missing"), tmp.file("dst.bin")), 0);
     EXPECT_TRUE(test_file_exists(tmp.file("dst.bin")));  // an unreadable source harms nothing
+    EXPECT_EQ(filecopy_succeeded(tmp.file("dst.bin"), tmp.path() + "./dst.bin"), 0);  // onto itself
+    EXPECT_EQ(read_test_file(tmp.file("dst.bin")), std::string(200000, 'q'));
 }
 
 TEST(FileNamePartC, Table) {
