@@ -286,8 +286,9 @@ int channel_read_line(IPCChannel** channel, std::string& line) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+        // The peer's close reads as the end of the stream.
         if (n == 0)
-            debug_info("channel_read_line: peer closed the channel");
+            debug_info("PeekNamedPipe error (closing) : " + win_error_text(EPIPE));
         else
             debug_info("pipe read error (closing): " + win_error_text(errno));
         channel_close(channel);

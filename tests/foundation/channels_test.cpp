@@ -101,6 +101,7 @@ TEST_F(Channels, PeerCloseNullsTheVariableOnReadAndWrite) {
     EXPECT_EQ(read(), "last");
     EXPECT_EQ(read(), "<none>");
     EXPECT_EQ(client, nullptr);
+    EXPECT_NE(read_log().find("PeekNamedPipe error (closing) : "), std::string::npos);
 }
 
 TEST_F(Channels, WriteToAClosedPeerFailsWithoutSignal) {

@@ -11,6 +11,7 @@
 
 #include "foundation/channels.h"
 #include "foundation/debuglog.h"
+#include "foundation/debugprint.h"
 #include "foundation/osservices.h"
 #include "foundation/services.h"
 #include "foundation/writeguard.h"
@@ -75,6 +76,9 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+std::vector<std::pair<std::string, int>> printed;
+void record_level(const char* text, int level) { printed.emplace_back(text, level); }
+
 TEST_F(Registry, OffTracksNothing) {
     write_through(work("x.gen"), ACCESS_WRITE, 1);
     EXPECT_TRUE(openfiles.empty());
@@ -127,7 +131,11 @@ TEST_F(Registry, UnspecifiedAccessThenAWriteCountsAsWritten) {
 TEST_F(Registry, WritesNotAllowedAreLoggedAndStillAnnounced) {
     install_open_hook(recording_filter, false, &player);
     debug_log_errors = false;
+    set_debug_callback(record_level);
     write_through(work("x.gen"), ACCESS_READ_WRITE, 2);
+    set_debug_callback(nullptr);
+    EXPECT_EQ(printed, (std::vector<std::pair<std::string, int>>{{"ENGINE BUG: illegally wrote to " + work("x.gen"), 3}}));
+    debug_with_level(printed[0].first.c_str(), printed[0].second);
     EXPECT_NE(read_log().find("ENGINE BUG: illegally wrote to " + work("x.gen") + "\r\n"), std::string::npos);
     EXPECT_TRUE(debug_log_errors);  // level 3 keeps the log
     EXPECT_EQ(notices(), Lines{"M x.gen"});
