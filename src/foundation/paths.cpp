@@ -1,10 +1,11 @@
 // paths.cpp
 #include "foundation/paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <random>
-#include <climits>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <strings.h>
