@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kReadChunk = 4096;       // bytes taken from the socket per call
+constexpr int kReadChunk = 4096;       // bytes taken from the socket per recv
+constexpr int kChunksPerRead = 64;     // a flooding peer cannot hold a read for longer
 constexpr int kWriteTimeoutMs = 2000;  // a peer that reads nothing for this long is lost
 constexpr size_t kCompactAt = 4096;    // consumed bytes kept before the buffer is shifted
 
@@ -277,11 +278,12 @@ int channel_read_line(IPCChannel** channel, std::string& line) {
     if (take_buffered_line(ch, line)) return 1;
     if (ch->fd < 0 && !(ch->listen_fd >= 0 && accept_client(ch, 0))) return 0;
     char buf[kReadChunk];
-    for (;;) {
+    for (int chunks = 0; chunks < kChunksPerRead;) {
         ssize_t n = ::recv(ch->fd, buf, sizeof buf, MSG_DONTWAIT);
         if (n > 0) {
             ch->pending.append(buf, static_cast<size_t>(n));
             if (take_buffered_line(ch, line)) return 1;
+            ++chunks;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -294,6 +296,7 @@ int channel_read_line(IPCChannel** channel, std::string& line) {
         channel_close(channel);
         return 0;
     }
+    return 0;
 }
 
 void free_channel(IPCChannel* channel) {
