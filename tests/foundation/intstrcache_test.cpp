@@ -1,28 +1,35 @@
 // intstrcache_test.cpp
 #include "foundation/intstrcache.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+void add_keys(IntStrCache& cache, int first, int last) {
+    for (int k = first; k <= last; ++k) intstr_cache_add(cache, k, "t" + std::to_string(k));
+}
+
+std::vector<int32_t> keys_and_position(const IntStrCache& cache) {
+    std::vector<int32_t> v;
+    for (int i = 1; i <= cache.ubound(); ++i) v.push_back(cache[i].num);
+    v.push_back(cache[0].num);
+    return v;
+}
 
 TEST(IntStrCache, RoundRobinReplacement) {
     IntStrCache cache;
     intstr_cache_init(cache, 3);
     EXPECT_EQ(intstr_cache_find(cache, 1, "game/a"), "");
-    for (int k = 1; k <= 5; ++k) intstr_cache_add(cache, k, "t" + std::to_string(k));
-    EXPECT_EQ(cache[1].num, 4);
-    EXPECT_EQ(cache[2].num, 5);
-    EXPECT_EQ(cache[3].num, 3);
-    EXPECT_EQ(cache[0].num, 2);
+    add_keys(cache, 1, 5);
+    EXPECT_EQ(keys_and_position(cache), (std::vector<int32_t>{4, 5, 3, 2}));
     EXPECT_EQ(intstr_cache_find(cache, 5, "game/a"), "t5");
     EXPECT_EQ(intstr_cache_find(cache, 3, "game/a"), "t3");
     EXPECT_EQ(intstr_cache_find(cache, 1, "game/a"), "");
     // Three more wrap the position round: 3, 1, 2.
-    for (int k = 6; k <= 8; ++k) intstr_cache_add(cache, k, "t" + std::to_string(k));
-    EXPECT_EQ(cache[3].num, 6);
-    EXPECT_EQ(cache[1].num, 7);
-    EXPECT_EQ(cache[2].num, 8);
-    EXPECT_EQ(cache[0].num, 2);
+    add_keys(cache, 6, 8);
+    EXPECT_EQ(keys_and_position(cache), (std::vector<int32_t>{7, 8, 6, 2}));
 }
 
 TEST(IntStrCache, AnotherContextEmptiesIt) {
