@@ -617,7 +617,13 @@ std::string vector_to_string(void* const* vecp) {
     const uint32_t len = length_of(h);
     for (uint32_t i = 0; i < len; ++i) {
         if (i) text += ", ";
-        text += t->to_text ? t->to_text(element(h, i)) : "<" + std::string(t->name) + ">";
+        if (t->to_text) {
+            text += t->to_text(element(h, i));
+        } else {
+            text += '<';
+            text += t->name;
+            text += '>';
+        }
     }
     return text + "]";
 }
