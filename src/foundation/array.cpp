@@ -428,6 +428,17 @@ void* array_expand(void** vecp, int32_t k) {
     return element(header_of(*vecp), static_cast<uint32_t>(len));
 }
 
+namespace {
+
+// False, reported for the routine, when the two vectors hold different types.
+bool same_types(const char* routine, const ArrayHeader* hd, const ArrayHeader* hs) {
+    if (hd->type == hs->type) return true;
+    ARRAY_ERROR("%s: these arrays have different types! %s and %s", routine, hd->type->name, hs->type->name);
+    return false;
+}
+
+}  // namespace
+
 void array_extend(void** destp, void** srcp) {
     void* dest = *destp;
     void* src = *srcp;
@@ -442,10 +453,7 @@ void array_extend(void** destp, void** srcp) {
     }
     ArrayHeader* hd = header_of(dest);
     ArrayHeader* hs = header_of(src);
-    if (hd->type != hs->type) {
-        ARRAY_ERROR("array_extend: these arrays have different types! %s and %s", hd->type->name, hs->type->name);
-        return;
-    }
+    if (!same_types("array_extend", hd, hs)) return;
     const uint32_t len = length_of(hd), count = length_of(hs);
     if (count == 0) return;
     const bool onto_itself = hd == hs;
@@ -469,10 +477,7 @@ void array_extend_d(void** destp, void** srcp) {
     }
     ArrayHeader* hd = header_of(dest);
     ArrayHeader* hs = header_of(src);
-    if (hd->type != hs->type) {
-        ARRAY_ERROR("array_extend_d: these arrays have different types! %s and %s", hd->type->name, hs->type->name);
-        return;
-    }
+    if (!same_types("array_extend_d", hd, hs)) return;
     const uint32_t len = length_of(hd), count = length_of(hs);
     if (count > 0) {
         if (!reshape(hd, len, 0, count)) return;
@@ -485,10 +490,19 @@ void array_extend_d(void** destp, void** srcp) {
 
 namespace {
 
-// Shared by both assignments: the same vector on both sides only loses its mark.
-bool assign_to_itself(void** destp, void* src) {
-    if (!src || *destp != src) return false;
-    header_of(src)->len &= ~kTempMark;
+// The common start of both assignments: false when nothing is left to do.
+// The same vector on both sides only loses its mark; otherwise the
+// destination is freed, and a null source is reported and leaves it null.
+bool clear_destination(void** destp, void* src) {
+    if (src && *destp == src) {
+        header_of(src)->len &= ~kTempMark;
+        return false;
+    }
+    array_free(destp);
+    if (!src) {
+        debug_printf(1, nullptr, 0, "array_assign: NULL src");
+        return false;
+    }
     return true;
 }
 
@@ -503,12 +517,7 @@ void take_over(void** destp, void** srcp) {
 
 void array_assign(void** destp, void** srcp) {
     void* src = *srcp;
-    if (assign_to_itself(destp, src)) return;
-    array_free(destp);
-    if (!src) {
-        debug_printf(1, nullptr, 0, "array_assign: NULL src");
-        return;
-    }
+    if (!clear_destination(destp, src)) return;
     if (array_is_temp(src)) {
         take_over(destp, srcp);
         return;
@@ -518,14 +527,7 @@ void array_assign(void** destp, void** srcp) {
 }
 
 void array_assign_d(void** destp, void** srcp) {
-    void* src = *srcp;
-    if (assign_to_itself(destp, src)) return;
-    array_free(destp);
-    if (!src) {
-        debug_printf(1, nullptr, 0, "array_assign: NULL src");
-        return;
-    }
-    take_over(destp, srcp);
+    if (clear_destination(destp, *srcp)) take_over(destp, srcp);
 }
 
 void* array_temp(void* vec) {
