@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/arrays.h"
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
 #include "foundation/messagescreens.h"
@@ -174,11 +175,6 @@ Match match(const ArrayElementType* t, const void* a, const void* b) {
 
 // ---- The built-in element types ---------------------------------------------
 
-int compare_int32(const void* a, const void* b) {
-    const int32_t x = *static_cast<const int32_t*>(a), y = *static_cast<const int32_t*>(b);
-    return (x > y) - (x < y);
-}
-
 int compare_addresses(const void* a, const void* b) {
     const auto x = reinterpret_cast<intptr_t>(*static_cast<void* const*>(a));
     const auto y = reinterpret_cast<intptr_t>(*static_cast<void* const*>(b));
@@ -189,7 +185,8 @@ std::string integer_text(const void* elem) { return std::to_string(*static_cast<
 
 std::string double_text(const void* elem) {
     char buf[64];
-    auto result = std::to_chars(buf, buf + sizeof buf, *static_cast<const double*>(elem), std::chars_format::general, 16);
+    const double value = *static_cast<const double*>(elem);
+    auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
     std::string text(buf, result.ptr);
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
@@ -208,9 +205,6 @@ void string_move(void* dest, void* src) {
     auto* s = static_cast<std::string*>(src);
     new (dest) std::string(std::move(*s));
     s->~basic_string();
-}
-int compare_strings(const void* a, const void* b) {
-    return static_cast<const std::string*>(a)->compare(*static_cast<const std::string*>(b));
 }
 std::string string_text(const void* elem) { return "\"" + *static_cast<const std::string*>(elem) + "\""; }
 
@@ -232,12 +226,12 @@ int intvec_inequal(const void* a, const void* b) {
 }
 std::string intvec_text(const void* elem) { return vector_to_string(static_cast<int32_t* const*>(elem)); }
 
-constexpr ArrayElementType kIntegerType{4, nullptr, nullptr, nullptr, compare_int32, nullptr, integer_text,
+constexpr ArrayElementType kIntegerType{4, nullptr, nullptr, nullptr, compare_ints, nullptr, integer_text,
                                         "integer", nullptr};
 constexpr ArrayElementType kDoubleType{8, nullptr, nullptr, nullptr, compare_doubles, doubles_differ, double_text,
                                        "double", nullptr};
 constexpr ArrayElementType kStringType{sizeof(std::string), string_construct, string_copy, string_destroy,
-                                       compare_strings, nullptr, string_text, "string", string_move};
+                                       compare_zstrings, nullptr, string_text, "string", string_move};
 constexpr ArrayElementType kAnyPtrType{sizeof(void*), nullptr, nullptr, nullptr, compare_addresses, nullptr,
                                        address_text, "any ptr", nullptr};
 constexpr ArrayElementType kIntVecType{sizeof(int32_t*), intvec_construct, intvec_copy, intvec_destroy, nullptr,
@@ -460,7 +454,8 @@ void array_extend(void** destp, void** srcp) {
     if (!reshape(hd, len, 0, count)) return;
     *destp = data_of(hd);  // also the source's variable when one was passed twice
     char* from = data_of(onto_itself ? hd : hs);
-    for (uint32_t i = 0; i < count; ++i) copy_element(hd->type, element(hd, len + uint64_t(i)), from + span(hd->type, i));
+    for (uint32_t i = 0; i < count; ++i)
+        copy_element(hd->type, element(hd, len + uint64_t(i)), from + span(hd->type, i));
 }
 
 void array_extend_d(void** destp, void** srcp) {

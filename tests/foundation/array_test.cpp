@@ -89,7 +89,8 @@ Tracked tracked(int32_t id, const std::string& text) { return Tracked{text, id};
 
 std::string ids(const Tracked* v) {
     std::string out;
-    for (int32_t i = 0; i < array_length(v); ++i) out += std::to_string(v[i].id) + (v[i].text.size() > 15 ? "L" : "") + " ";
+    for (int32_t i = 0; i < array_length(v); ++i)
+        out += std::to_string(v[i].id) + (v[i].text.size() > 15 ? "L " : " ");
     return out;
 }
 
@@ -332,24 +333,28 @@ TEST_F(Vectors, UninitialisedVectorsAreReported) {
         const char* text;
         void (*run)(int32_t** v, int32_t** w, const int32_t* x);
     };
+    using V = int32_t**;
+    using X = const int32_t*;
     const Case cases[] = {
-        {"array_append: array uninitialised", [](int32_t** v, int32_t**, const int32_t* x) { array_append(v, x); }},
-        {"array_insert: array uninitialised", [](int32_t** v, int32_t**, const int32_t* x) { array_insert(v, 0, x); }},
-        {"array_delete_slice: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { array_delete_slice(v, 0, 0); }},
-        {"array_resize: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { array_resize(v, 2); }},
-        {"array_index: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { EXPECT_EQ(array_index(*v, 0), nullptr); }},
-        {"array_find: array uninitialised", [](int32_t** v, int32_t**, const int32_t* x) { EXPECT_EQ(array_find(*v, x), -1); }},
-        {"array_temp: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { EXPECT_EQ(array_temp(*v), nullptr); }},
-        {"array_is_temp: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { EXPECT_EQ(array_is_temp(*v), 0); }},
-        {"array_sort: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { EXPECT_EQ(array_sort(*v), nullptr); }},
-        {"array_equal: array uninitialised", [](int32_t** v, int32_t** w, const int32_t*) { EXPECT_EQ(array_equal(*v, *w), 0); }},
-        {"array_reverse: array uninitialised", [](int32_t** v, int32_t**, const int32_t*) { array_reverse(v); }},
-        {"array_extend: array uninitialised", [](int32_t** v, int32_t** w, const int32_t*) {
+        {"array_append: array uninitialised", [](V v, V, X x) { array_append(v, x); }},
+        {"array_insert: array uninitialised", [](V v, V, X x) { array_insert(v, 0, x); }},
+        {"array_delete_slice: array uninitialised", [](V v, V, X) { array_delete_slice(v, 0, 0); }},
+        {"array_resize: array uninitialised", [](V v, V, X) { array_resize(v, 2); }},
+        {"array_resize: array uninitialised", [](V v, V, X) { EXPECT_EQ(array_expand(v, 2), nullptr); }},
+        {"array_index: array uninitialised", [](V v, V, X) { EXPECT_EQ(array_index(*v, 0), nullptr); }},
+        {"array_find: array uninitialised", [](V v, V, X x) { EXPECT_EQ(array_find(*v, x), -1); }},
+        {"array_find: array uninitialised", [](V v, V, X x) { EXPECT_EQ(array_remove(v, x), -1); }},
+        {"array_temp: array uninitialised", [](V v, V, X) { EXPECT_EQ(array_temp(*v), nullptr); }},
+        {"array_is_temp: array uninitialised", [](V v, V, X) { EXPECT_EQ(array_is_temp(*v), 0); }},
+        {"array_sort: array uninitialised", [](V v, V, X) { EXPECT_EQ(array_sort(*v), nullptr); }},
+        {"array_equal: array uninitialised", [](V v, V w, X) { EXPECT_EQ(array_equal(*v, *w), 0); }},
+        {"array_reverse: array uninitialised", [](V v, V, X) { array_reverse(v); }},
+        {"array_extend: array uninitialised", [](V v, V w, X) {
              new_int_vector(w, 1);
              array_extend(v, w);
              array_free(w);
          }},
-        {"array_extend_d: dest array not initialised", [](int32_t** v, int32_t** w, const int32_t*) {
+        {"array_extend_d: dest array not initialised", [](V v, V w, X) {
              new_int_vector(w, 1);
              array_extend_d(v, w);
              EXPECT_NE(*w, nullptr);
@@ -484,6 +489,20 @@ TEST_F(Vectors, ResizeExpandSortReverse) {
     array_sort(d);  // NaN sorts first but must not upset the sort
     EXPECT_EQ(d[3], 2);
     array_free(&d);
+    array_free(&v);
+}
+
+TEST_F(Vectors, StringsSortAsUnsignedBytes) {
+    std::string* v = nullptr;
+    new_string_vector(&v, 0);
+    for (const char* s : {"\xE9t\xE9", "abc", "z", "", "ab"}) {
+        const std::string text = s;
+        array_append(&v, &text);
+    }
+    array_sort(v);
+    EXPECT_EQ(vector_to_string(&v), "[\"\", \"ab\", \"abc\", \"z\", \"\xE9t\xE9\"]");
+    const std::string wanted = "z";
+    EXPECT_EQ(array_find(v, &wanted), 3);
     array_free(&v);
 }
 
