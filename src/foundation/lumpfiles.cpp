@@ -94,6 +94,19 @@ bool refill(LumpScan& scan) {
     return scan.filled > 0;
 }
 
+// Moves the unread bytes to the front and fills the rest of the buffer.
+void top_up(LumpScan& scan) {
+    size_t avail = scan.filled - scan.at;
+    if (scan.at > 0) {
+        std::memmove(scan.buffer.data(), scan.buffer.data() + scan.at, avail);
+        scan.buffer_start += int64_t(scan.at);
+        scan.at = 0;
+        scan.filled = avail;
+    }
+    int64_t n = file_read(scan.file, scan.buffer.data() + scan.filled, int64_t(scan.buffer.size() - scan.filled));
+    if (n > 0) scan.filled += size_t(n);
+}
+
 }  // namespace
 
 int lumpscan_byte(LumpScan& scan) {
@@ -139,7 +152,10 @@ void lumpscan_skip(LumpScan& scan, int64_t count) {
 bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
     bool ok = true;
     while (count > 0) {
-        if (scan.at == scan.filled && !refill(scan)) {
+        // Top the buffer up first, so a lump that fits in it goes out in one write.
+        if (scan.filled - scan.at < std::min<uint64_t>(uint64_t(count), scan.buffer.size())) top_up(scan);
+        size_t avail = scan.filled - scan.at;
+        if (avail == 0) {
             // The file ends early: the lump still gets its declared size.
             std::fill(scan.buffer.begin(), scan.buffer.end(), 0);
             while (count > 0 && ok) {
@@ -149,7 +165,7 @@ bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
             }
             return ok;
         }
-        int64_t piece = std::min<int64_t>(count, int64_t(scan.filled - scan.at));
+        int64_t piece = std::min<int64_t>(count, int64_t(avail));
         if (ok) ok = file_write(out, scan.buffer.data() + scan.at, piece) == piece;
         scan.at += size_t(piece);
         count -= piece;
