@@ -2,6 +2,7 @@
 #include "foundation/lumpfiles.h"
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,13 @@ class LumpFiles : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        // After the base set-up, which puts the console screens back.
+        capture = std::make_unique<CaptureScreens>();
         std::filesystem::create_directory(out());
+    }
+    void TearDown() override {
+        capture.reset();
+        TempDirTest::TearDown();
     }
     std::string out() const { return tmp.path() + "out/"; }
     std::string game() const { return tmp.file("game.rpg"); }
@@ -25,11 +32,11 @@ protected:
     bool has(const std::string& name) const { return test_file_exists(out() + name); }
     int screens_with(const std::string& text) const {
         int n = 0;
-        for (const CapturedErrorScreen& e : screens.errors)
+        for (const CapturedErrorScreen& e : capture->errors)
             if (e.message.rfind(text, 0) == 0 && !e.fatal) ++n;
         return n;
     }
-    CaptureScreens screens;
+    std::unique_ptr<CaptureScreens> capture;
 };
 
 TEST_F(LumpFiles, SizeBytesAreTwoHalvesHighFirst) {
@@ -46,7 +53,7 @@ TEST_F(LumpFiles, SizeBytesAreTwoHalvesHighFirst) {
     unlump_all(game(), out(), true);
     EXPECT_EQ(unpacked("big.dat"), data);
     EXPECT_EQ(unpacked("after"), "x");
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
 }
 
 TEST_F(LumpFiles, LongNameStopsTheUnpacking) {
@@ -61,9 +68,9 @@ TEST_F(LumpFiles, LongNameStopsTheUnpacking) {
               std::string::npos);
     EXPECT_EQ(screens_with("File " + game() + " seems to be corrupt\n"), 1);
     // Without show-errors: the same log, no screen.
-    screens.errors.clear();
+    capture->errors.clear();
     unlump_all(game(), out(), false);
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
     EXPECT_EQ(islumpfile(game(), "c.txt"), 0);
     EXPECT_NE(read_log().find("islumpfile: corrupt lump file " + game() + " : lump name too long"), std::string::npos);
 }
@@ -115,7 +122,7 @@ TEST_F(LumpFiles, UnpackedNamesAreLowerCaseAndFilterIgnoresCase) {
     unlumpfile(game(), "*.GEN", out(), true);
     EXPECT_EQ(unpacked("game.gen"), "g");
     EXPECT_FALSE(has("Game.GEN"));
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
 }
 
 TEST_F(LumpFiles, WildcardFilterDoesNotStopEarly) {
@@ -142,7 +149,7 @@ TEST_F(LumpFiles, SizesPastTheEndAreCutShort) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(out());
         std::filesystem::create_directory(out());
-        screens.errors.clear();
+        capture->errors.clear();
         write_game(c.bytes);
         unlump_all(game(), out(), true);
         EXPECT_EQ(unpacked("first"), "11");
@@ -163,12 +170,12 @@ TEST_F(LumpFiles, EndingInsideOrAfterANameIsQuiet) {
         EXPECT_EQ(unpacked("one"), "1");
         EXPECT_EQ(islumpfile(game(), "nothere"), 0);
     }
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
     EXPECT_TRUE(read_log().empty());
     // An empty file has no lumps.
     write_game("");
     unlump_all(game(), out(), true);
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
 }
 
 TEST_F(LumpFiles, EmptyNameIsCorrupt) {
@@ -214,7 +221,7 @@ TEST_F(LumpFiles, PackedFolderUnpacksByteForByte) {
     unlump_all(game(), out(), true);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(unpacked(lump_name_lower(files[i])), read_test_file(src + files[i])) << files[i];
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), std::filesystem::directory_iterator()), 20);
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
 }
 
 TEST_F(LumpFiles, WriterBytes) {
@@ -305,7 +312,7 @@ TEST_F(LumpFiles, ExtractLump) {
     EXPECT_EQ(unpacked("browse.txt"), "about");
     extract_lump(folder, "absent.bin", out(), true);
     EXPECT_FALSE(has("absent.bin"));
-    EXPECT_TRUE(screens.errors.empty());
+    EXPECT_TRUE(capture->errors.empty());
 }
 
 }  // namespace
