@@ -175,6 +175,39 @@ bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
 
 // ---- Unpacking -----------------------------------------------------------------
 
+namespace {
+
+enum class Header { kLump, kEnd, kBadName, kBadSize };
+
+// Reads the next lump's name (lower-cased) and size for the unpacker and
+// islumpfile, each with its own name rule; a corrupt entry is logged, the
+// long-name message starting with who.
+Header next_lump_header(LumpScan& scan, const char* who, const char* allowed, const std::string& lumpfile,
+                        std::string& name, uint32_t& size) {
+    bool terminated = lumpscan_name(scan, kUnpackNameReadLimit, name);
+    if (name.size() > size_t(kMaxLumpName)) {
+        debug(std::string(who) + ": corrupt lump file " + lumpfile + " : lump name too long: '" + name + "'");
+        return Header::kBadName;
+    }
+    name = lump_name_lower(name);
+    if (!name_in_set(name, allowed)) {
+        debug("corrupt lump file " + lumpfile + " : unallowable lump name '" + name + "'");
+        return Header::kBadName;
+    }
+    if (!terminated || lumpscan_position(scan) >= scan.length) return Header::kEnd;  // a name without a size
+    size = 0;
+    // The data must fit in what is left of the file: a game cut short would
+    // otherwise play with broken lumps.
+    if (!lumpscan_size(scan, size) || int64_t(size) > scan.length - lumpscan_position(scan)) {
+        debug(lumpfile + ": corrupt lump size " + std::to_string(size) + " exceeds source size " +
+              std::to_string(scan.length));
+        return Header::kBadSize;
+    }
+    return Header::kLump;
+}
+
+}  // namespace
+
 void unlumpfile(const std::string& lumpfile, const std::string& filter, const std::string& folder,
                 bool showerrors) {
     File* f = open_file(lumpfile, ACCESS_READ);
@@ -190,47 +223,27 @@ void unlumpfile(const std::string& lumpfile, const std::string& filter, const st
     lumpscan_begin(scan, f, kCopyChunk);
 
     std::string name;
+    uint32_t size = 0;
     while (lumpscan_position(scan) < scan.length) {
-        bool terminated = lumpscan_name(scan, kUnpackNameReadLimit, name);
-        if (name.size() > size_t(kMaxLumpName)) {
-            debug("unlumpfile: corrupt lump file " + lumpfile + " : lump name too long: '" + name + "'");
-            show_corrupt(lumpfile, showerrors);
-            break;
-        }
-        name = lump_name_lower(name);
-        if (!name_in_set(name, kUnpackerChars)) {
-            debug("corrupt lump file " + lumpfile + " : unallowable lump name '" + name + "'");
-            show_corrupt(lumpfile, showerrors);
-            break;
-        }
-        uint32_t size = 0;
-        if (!terminated || lumpscan_position(scan) >= scan.length) break;  // a name without a size
-        if (!lumpscan_size(scan, size) || int64_t(size) > scan.length - lumpscan_position(scan)) {
-            // The data must fit in what is left of the file: a game cut
-            // short would otherwise play with broken lumps.
-            debug(lumpfile + ": corrupt lump size " + std::to_string(size) + " exceeds source size " +
-                  std::to_string(scan.length));
-            show_corrupt(lumpfile, showerrors, " (possibly cut short)");
-            break;
-        }
+        Header h = next_lump_header(scan, "unlumpfile", kUnpackerChars, lumpfile, name, size);
+        if (h == Header::kBadName) show_corrupt(lumpfile, showerrors);
+        if (h == Header::kBadSize) show_corrupt(lumpfile, showerrors, " (possibly cut short)");
+        if (h != Header::kLump) break;
         bool copied = false;
         bool matched = wildcard_match(name, lowfilter);
         if (matched) {
             const std::string out_path = dest + name;
-            File* out = open_file(out_path, ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
-            if (!out) {
-                debug("unlumpfile(" + lumpfile + ", " + filter + "): " + out_path + " not writable, skipping");
-                if (file_exists(out_path)) debug("(file already exists)");
-            } else {
+            bool ok = false;
+            if (File* out = open_file(out_path, ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE)) {
                 copied = true;
-                bool ok = lumpscan_copy(scan, out, size);
+                ok = lumpscan_copy(scan, out, size);
                 if (close_file(out) != 0) ok = false;
                 if (!ok) debug("unlumpfile(" + lumpfile + ", " + filter + "): could not write all of " + out_path);
-                if (!ok && showerrors)
-                    show_error_screen("Could not unlump " + name + " from " + lumpfile + ". Some game data will be missing.",
-                                      false);
+            } else {
+                debug("unlumpfile(" + lumpfile + ", " + filter + "): " + out_path + " not writable, skipping");
+                if (file_exists(out_path)) debug("(file already exists)");
             }
-            if (!out && showerrors)
+            if (!ok && showerrors)
                 show_error_screen("Could not unlump " + name + " from " + lumpfile + ". Some game data will be missing.",
                                   false);
         }
@@ -269,24 +282,9 @@ int islumpfile(const std::string& lumpfile, const std::string& filter) {
     lumpscan_begin(scan, f, kCopyChunk);
     int result = 0;
     std::string name;
+    uint32_t size = 0;
     while (lumpscan_position(scan) < scan.length) {
-        bool terminated = lumpscan_name(scan, kUnpackNameReadLimit, name);
-        if (name.size() > size_t(kMaxLumpName)) {
-            debug("islumpfile: corrupt lump file " + lumpfile + " : lump name too long: '" + name + "'");
-            break;
-        }
-        name = lump_name_lower(name);
-        if (!name_in_set(name, kCheckerChars)) {
-            debug("corrupt lump file " + lumpfile + " : unallowable lump name '" + name + "'");
-            break;
-        }
-        uint32_t size = 0;
-        if (!terminated || lumpscan_position(scan) >= scan.length) break;
-        if (!lumpscan_size(scan, size) || int64_t(size) > scan.length - lumpscan_position(scan)) {
-            debug(lumpfile + ": corrupt lump size " + std::to_string(size) + " exceeds source size " +
-                  std::to_string(scan.length));
-            break;
-        }
+        if (next_lump_header(scan, "islumpfile", kCheckerChars, lumpfile, name, size) != Header::kLump) break;
         if (wildcard_match(name, lowfilter)) {
             result = -1;
             break;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/filelayer.h"
 #include "support/capture_screens.h"
 #include "support/lumpbuilder.h"
 #include "support/tempdir.h"
@@ -197,6 +198,23 @@ TEST_F(LumpFiles, UnwritableOutputSkipsOnlyThatLump) {
     EXPECT_NE(log.find("unlumpfile(" + game() + ", ): " + out() + "locked.bin not writable, skipping\r\n(file already exists)\r\n"),
               std::string::npos);
     EXPECT_EQ(screens_with("Could not unlump locked.bin from " + game() + ". Some game data will be missing."), 1);
+}
+
+TEST_F(LumpFiles, FailedWritesAreReported) {
+    write_game(lump_entry("a.bin", "aaaa") + lump_entry("b.bin", "bb"));
+    fail_nth_file_write(1);
+    unlump_all(game(), out(), true);
+    fail_nth_file_write(0);
+    EXPECT_NE(read_log().find("unlumpfile(" + game() + ", ): could not write all of " + out() + "a.bin"), std::string::npos);
+    EXPECT_EQ(screens_with("Could not unlump a.bin from " + game() + ". Some game data will be missing."), 1);
+    EXPECT_EQ(unpacked("b.bin"), "bb");
+
+    StrArray files(0, 0);
+    files[0] = "b.bin";
+    fail_nth_file_write(1);
+    lumpfiles(files, tmp.file("packed.rpg"), out());
+    fail_nth_file_write(0);
+    EXPECT_NE(read_log().find("lumpfiles: could not write " + tmp.file("packed.rpg")), std::string::npos);
 }
 
 TEST_F(LumpFiles, UnreadableGame) {
