@@ -2,7 +2,9 @@
 #include "foundation/lumpfiles.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -258,28 +260,30 @@ TEST_F(LumpFiles, WriterBytes) {
     EXPECT_NE(read_log().find("lumpfiles: Could not open file " + tmp.path() + "no/such.rpg"), std::string::npos);
 }
 
-TEST(OrderLumpsForPacking, BrowseThenArchinymNoTmp) {
-    StrArray files(0, 3);
-    files[0] = "a.gen";
-    files[1] = "ARCHINYM.LMP";
-    files[2] = "x.tmp";
-    files[3] = "browse.txt";
-    order_lumps_for_packing(files);
-    ASSERT_EQ(files.ubound(), 2);
-    EXPECT_EQ(files[0], "browse.txt");
-    EXPECT_EQ(files[1], "ARCHINYM.LMP");
-    EXPECT_EQ(files[2], "a.gen");
+// A list with its names from element 0; lower bound -1 is the empty form a
+// folder listing gives.
+StrArray name_list(int lower, std::initializer_list<const char*> names) {
+    StrArray list(lower, int(names.size()) - 1);
+    int i = 0;
+    for (const char* n : names) list[i++] = n;
+    return list;
+}
 
-    StrArray listed;  // the empty form, as a folder listing gives it
-    listed.resize_upper(3);
-    listed[0] = "b.TMP";
-    listed[1] = "archinym.lmp";
-    listed[2] = "c.dt0";
-    listed[3] = "d.tmp";
+std::vector<std::string> elements(const StrArray& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i <= list.ubound(); ++i) out.push_back(list[i]);
+    return out;
+}
+
+TEST(OrderLumpsForPacking, BrowseThenArchinymNoTmp) {
+    StrArray files = name_list(0, {"a.gen", "ARCHINYM.LMP", "x.tmp", "browse.txt"});
+    order_lumps_for_packing(files);
+    EXPECT_EQ(elements(files), (std::vector<std::string>{"browse.txt", "ARCHINYM.LMP", "a.gen"}));
+
+    // The exchange puts b.TMP at position 1, then it goes.
+    StrArray listed = name_list(-1, {"b.TMP", "archinym.lmp", "c.dt0", "d.tmp"});
     order_lumps_for_packing(listed);
-    ASSERT_EQ(listed.ubound(), 1);
-    EXPECT_EQ(listed[0], "archinym.lmp");  // the exchange put b.TMP at position 1, then it went
-    EXPECT_EQ(listed[1], "c.dt0");
+    EXPECT_EQ(elements(listed), (std::vector<std::string>{"archinym.lmp", "c.dt0"}));
     StrArray none;
     order_lumps_for_packing(none);
     EXPECT_EQ(none.ubound(), -1);
