@@ -1,6 +1,8 @@
 // filelayer.cpp
 #include "foundation/filelayer.h"
 
+#include "foundation/osservices.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +11,14 @@
 namespace {
 
 OpenHook open_hook_routine = nullptr;
+int writes_until_failure = 0;  // test switch: counts down to the failing write
+int closes_until_failure = 0;
+
+// True when the test switch says this call is the one that fails.
+bool injected_failure(int& countdown) {
+    if (countdown <= 0) return false;
+    return --countdown == 0;
+}
 
 int64_t disk_read(File* f, void* buf, int64_t count) {
     int64_t done = 0;
@@ -26,6 +36,10 @@ int64_t disk_read(File* f, void* buf, int64_t count) {
 }
 
 int64_t disk_write(File* f, const void* buf, int64_t count) {
+    if (injected_failure(writes_until_failure)) {
+        errno = EIO;
+        return -1;
+    }
     int64_t done = 0;
     const char* p = static_cast<const char*>(buf);
     while (done < count) {
@@ -48,6 +62,7 @@ int64_t disk_tell(File* f) { return ::lseek(f->fd, 0, SEEK_CUR); }
 int disk_close(File* f) {
     int r = ::close(f->fd);
     f->fd = -1;
+    if (injected_failure(closes_until_failure)) return EIO;
     return r == 0 ? 0 : errno;
 }
 
@@ -61,7 +76,15 @@ int posix_flags(FileAccess access, unsigned flags) {
     if (flags & FILE_CREATE) o |= O_CREAT;
     if (flags & FILE_TRUNCATE) o |= O_TRUNC;
     if (flags & FILE_APPEND) o |= O_APPEND;
+    if ((flags & FILE_EXCLUSIVE) && (flags & FILE_CREATE)) o |= O_EXCL;
     return o;
+}
+
+// An existing file without its owner write bit is read-only. Checked before
+// the open so that a privileged process cannot truncate it either.
+bool is_read_only_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 }  // namespace
@@ -69,7 +92,10 @@ int posix_flags(FileAccess access, unsigned flags) {
 const FileOps disk_file_ops = {disk_read, disk_write, disk_seek, disk_tell, disk_close};
 
 int disk_open(File* f) {
-    int fd = ::open(f->name.c_str(), posix_flags(f->access, f->flags), 0666);
+    int fd = -1;
+    errno = EACCES;
+    if (f->access == ACCESS_READ || !is_read_only_file(f->name))
+        fd = ::open(f->name.c_str(), posix_flags(f->access, f->flags), 0666);
     if (fd < 0 && f->access == ACCESS_UNSPECIFIED && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
         // Unspecified access falls back to read-only when writing is refused.
         fd = ::open(f->name.c_str(), posix_flags(ACCESS_READ, f->flags & ~(FILE_TRUNCATE | FILE_APPEND)), 0666);
@@ -150,3 +176,21 @@ bool write_file_bytes(const std::string& path, const std::string& data) {
     if (close_file(f) != 0) ok = false;
     return ok;
 }
+
+const char* file_name_part_c(const char* path) {
+    if (!path) return "";
+    const char* part = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\') part = p + 1;
+    return part;
+}
+
+void copy_file_notify(const std::string& source, const std::string& destination) {
+    filecopy_succeeded(source, destination);
+}
+
+// No editor channel is attached while the open-file registry is off.
+void send_file_modified(const std::string&) {}
+
+void fail_nth_file_write(int n) { writes_until_failure = n > 0 ? n : 0; }
+void fail_nth_file_close(int n) { closes_until_failure = n > 0 ? n : 0; }

@@ -17,6 +17,7 @@ enum : unsigned {
     FILE_CREATE = 1,    // create the file when missing
     FILE_TRUNCATE = 2,  // empty it when it exists
     FILE_APPEND = 4,    // every write goes to the end
+    FILE_EXCLUSIVE = 8, // with FILE_CREATE: fail with EEXIST when the name exists
 };
 
 struct File;
@@ -50,6 +51,9 @@ void set_open_hook(OpenHook hook);  // null removes it
 OpenHook get_open_hook();
 
 // Opens path; null on failure with errno set (nothing is logged here).
+// A file whose owner write bit is clear is read-only for everyone, root
+// included: opening it for writing fails with EACCES (unspecified access
+// falls back to read-only).
 File* open_file(const std::string& path, FileAccess access, unsigned flags = 0);
 // Closes and frees f (null is fine); 0 on success.
 int close_file(File* f);
@@ -63,3 +67,19 @@ int64_t file_length(File* f);  // -1 on error; the position is kept
 // Whole-file helpers built on the above.
 bool read_file_bytes(const std::string& path, std::string& out);
 bool write_file_bytes(const std::string& path, const std::string& data);
+
+// The part of path after its last "/" or backslash (a pointer into path; "" for null).
+const char* file_name_part_c(const char* path);
+
+// Copies source over destination; when the open-file registry tracks the
+// destination, the editor is told it changed. Callers check the copy themselves.
+void copy_file_notify(const std::string& source, const std::string& destination);
+// Tells the editor that path changed: "M " + its file name. Nothing happens
+// while no editor channel is attached.
+void send_file_modified(const std::string& path);
+
+// Test support: the n-th disk write (or close) from now fails with EIO
+// (n = 1 is the next one); 0 switches the failure off. A failed close still
+// releases the file.
+void fail_nth_file_write(int n);
+void fail_nth_file_close(int n);

@@ -1,0 +1,435 @@
+// paths.cpp
+#include "foundation/paths.h"
+
+#include <cerrno>
+#include <ctime>
+#include <random>
+#include <climits>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/debuglog.h"
+#include "foundation/debugprint.h"
+#include "foundation/filelayer.h"
+#include "foundation/osservices.h"
+
+std::string orig_dir;
+
+namespace {
+
+// PLACEHOLDER until the shared generator lands.
+int rand_below(int n) {
+    static std::minstd_rand gen(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
+    return n > 0 ? static_cast<int>(gen() % static_cast<unsigned>(n)) : 0;
+}
+
+constexpr int kProbeAttempts = 100;  // fresh probe names tried before giving up
+constexpr int64_t kZeroChunk = 65536;
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// folder + "/" + name, where an empty folder is the current one.
+std::string join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+// Position of the dot that starts the extension, or npos: at least one
+// character must stand between the last separator (or the start) and it.
+size_t extension_dot(const std::string& path) {
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return dot;
+    size_t sep = path.find_last_of("/\\");
+    size_t first = sep == std::string::npos ? 0 : sep + 1;
+    if (sep != std::string::npos && sep > dot) return std::string::npos;
+    return dot > first ? dot : std::string::npos;
+}
+
+std::vector<std::string> split_at_slash(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find('/', start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+bool lstat_of(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+
+bool is_link(const std::string& path) {
+    struct stat st;
+    return lstat_of(path, st) && S_ISLNK(st.st_mode);
+}
+
+// Copies one listed entry: a link as a link, anything else by content.
+void copy_entry(const std::string& source, const std::string& destination) {
+    if (!is_link(source)) {
+        copy_file_writable(source, destination);
+        return;
+    }
+    std::vector<char> target(PATH_MAX + 1);
+    ssize_t n = ::readlink(source.c_str(), target.data(), PATH_MAX);
+    if (n < 0 || ::symlink(std::string(target.data(), static_cast<size_t>(n)).c_str(), destination.c_str()) != 0)
+        debug("copy_entry: could not copy link " + source + " to " + destination + ": " + errno_text());
+}
+
+bool entry_exists(const std::string& path) {
+    struct stat st;
+    return lstat_of(path, st);
+}
+
+std::string crlf_lines(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Calls take(line) for each line of bytes; a line ends at CR, LF or CR LF.
+template <typename Take>
+void for_each_line(const std::string& bytes, Take take) {
+    size_t start = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        if (!take(bytes.substr(start, i - start))) return;
+        i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < bytes.size()) take(bytes.substr(start));
+}
+
+}  // namespace
+
+std::string normalize_slashes(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string path_file_part(const std::string& path) {
+    std::string p = path;
+    if (!p.empty() && is_separator(p.back())) p.pop_back();
+    size_t sep = p.find_last_of("/\\");
+    return sep == std::string::npos ? p : p.substr(sep + 1);
+}
+
+std::string path_folder_part(const std::string& path) {
+    std::string p = normalize_slashes(path);
+    size_t sep = p.rfind('/');
+    if (sep == std::string::npos) return "";
+    if (sep == 0) return "/";
+    return p.substr(0, sep);
+}
+
+std::string strip_extension(const std::string& path) {
+    size_t dot = extension_dot(path);
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+std::string file_extension(const std::string& path) {
+    size_t dot = extension_dot(path);
+    return dot == std::string::npos ? "" : path.substr(dot + 1);
+}
+
+int is_absolute_path(const std::string& path) { return !path.empty() && is_separator(path[0]) ? -1 : 0; }
+
+std::string absolute_path(const std::string& path) {
+    if (is_absolute_path(path)) return path;
+    std::vector<char> buf(PATH_MAX + 1);
+    if (!::getcwd(buf.data(), buf.size())) return path;
+    return join(buf.data(), path);
+}
+
+std::string absolute_path_from_start_dir(const std::string& path, bool add_trailing_separator) {
+    std::string out = path;
+    if (!is_absolute_path(out)) out = orig_dir.empty() ? absolute_path(out) : join(orig_dir, out);
+    if (add_trailing_separator && (out.empty() || out.back() != '/')) out += '/';
+    return out;
+}
+
+std::string simplify_path(const std::string& path) {
+    std::string p = normalize_slashes(path);
+    bool absolute = is_absolute_path(p);
+    std::vector<std::string> parts = split_at_slash(p);
+    size_t i = 0;
+    size_t k = 0;  // leading ".." components that remain
+    while (i < parts.size()) {
+        const std::string& part = parts[i];
+        if (part.empty() || part == ".") {
+            parts.erase(parts.begin() + static_cast<long>(i));
+        } else if (part != "..") {
+            ++i;
+        } else if (i == 0 && absolute) {
+            parts.erase(parts.begin());  // nothing lies above the root
+        } else if (k < i) {
+            parts.erase(parts.begin() + static_cast<long>(i - 1), parts.begin() + static_cast<long>(i + 1));
+            --i;
+        } else {
+            ++i;
+            ++k;
+        }
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t j = 0; j < parts.size(); ++j) {
+        if (j > 0) out += '/';
+        out += parts[j];
+    }
+    return out.empty() ? "." : out;
+}
+
+std::string relative_path(const std::string& path, const std::string& folder) {
+    std::string p = simplify_path(path);
+    std::string f = simplify_path(folder);
+    if (f.back() != '/') f += '/';
+    if (!is_absolute_path(p)) return p;
+    if (p.size() + 1 >= f.size() && p.compare(0, f.size(), f) == 0) {
+        std::string rest = p.substr(f.size());
+        return rest.empty() ? "." : rest;
+    }
+    if (p == "/" && f == "/") return ".";
+    return p;
+}
+
+std::string path_up_levels(const std::string& folder, int n) {
+    std::string p = folder + "/";
+    for (int i = 0; i < n; ++i) p += "../";
+    std::string out = simplify_path(p);
+    if (out.back() != '/') out += '/';
+    return out;
+}
+
+int file_exists(const std::string& path) { return path.empty() ? 0 : can_read_file(path); }
+
+int can_read_file(const std::string& path) {
+    File* f = open_file(path, ACCESS_READ);
+    if (!f) return 0;
+    close_file(f);
+    return -1;
+}
+
+int can_write_file(const std::string& path) {
+    File* f = open_file(path, ACCESS_READ_WRITE, FILE_CREATE);
+    if (!f) return 0;
+    close_file(f);
+    return -1;
+}
+
+int folder_exists(const std::string& path) {
+    std::string p = path;
+    while (!p.empty() && is_separator(p.back())) p.pop_back();
+    if (p.empty()) {
+        if (path.empty()) return 0;
+        p = "/";
+    }
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? -1 : 0;
+}
+
+int is_folder_writable(const std::string& folder) {
+    std::string archinym = join(folder, "archinym.lmp");
+    if (file_exists(archinym) && !can_write_file(archinym)) return 0;
+    // The probe is created exclusively, so an existing file of that name is
+    // never opened, let alone deleted; another name is tried instead.
+    for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+        std::string probe = join(folder, "__testwrite_" + std::to_string(rand_below(100000)) + ".tmp");
+        File* f = open_file(probe, ACCESS_READ_WRITE, FILE_CREATE | FILE_EXCLUSIVE);
+        if (f) {
+            close_file(f);
+            ::unlink(probe.c_str());
+            return -1;
+        }
+        if (errno != EEXIST) return 0;
+    }
+    return 0;
+}
+
+int32_t file_length(const std::string& path) {
+    File* f = open_file(path, ACCESS_READ);
+    if (!f) return 0;
+    int64_t len = file_length(f);
+    close_file(f);
+    return len < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(len));
+}
+
+int32_t folder_size(const std::string& folder) {
+    uint32_t total = 0;
+    StrArray names;
+    list_folder(folder, "*", true, true, names);
+    for (int i = 0; i <= names.ubound(); ++i) {
+        struct stat st;
+        // Links are not followed: their targets lie outside the tree.
+        if (lstat_of(join(folder, names[i]), st) && S_ISREG(st.st_mode)) total += static_cast<uint32_t>(st.st_size);
+    }
+    list_folder(folder, "*", false, true, names);
+    for (int i = 0; i <= names.ubound(); ++i) total += static_cast<uint32_t>(folder_size(join(folder, names[i])));
+    return static_cast<int32_t>(total);
+}
+
+void touch_file(const std::string& path) { close_file(open_file(path, ACCESS_UNSPECIFIED, FILE_CREATE)); }
+
+void extend_file(File* f, int64_t length) {
+    if (!f) return;
+    int64_t len = file_length(f);
+    if (len < 0 || len >= length) return;
+    int64_t pos = file_tell(f);
+    if (!file_seek(f, len)) return;
+    std::string zeros(static_cast<size_t>(std::min(kZeroChunk, length - len)), '\0');
+    while (len < length) {
+        int64_t n = std::min<int64_t>(static_cast<int64_t>(zeros.size()), length - len);
+        if (file_write(f, zeros.data(), n) != n) break;
+        len += n;
+    }
+    file_seek(f, pos);
+}
+
+std::string replace_high_chars(const std::string& name) {
+    std::string out = name;
+    for (char& c : out) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 127 && u <= 160) c = '?';
+    }
+    return out;
+}
+
+void list_folder(const std::string& folder, const std::string& mask, bool want_files, bool include_hidden,
+                 StrArray& names) {
+    names.clear_to(-1);
+    std::string pattern = mask.empty() || mask == "*.*" ? "*" : mask;
+    std::string dir = folder.empty() ? "." : folder;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (struct dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (name[0] == '.' && !include_hidden) continue;
+        if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+        struct stat st;
+        if (!lstat_of(join(folder, name), st)) continue;
+        if (S_ISDIR(st.st_mode) == want_files) continue;
+        names.resize_upper(names.ubound() + 1);
+        names[names.ubound()] = name;
+    }
+    ::closedir(d);
+}
+
+void copy_file_writable(const std::string& source, const std::string& destination) {
+    copy_file_notify(source, destination);
+    clear_readonly_attribute(destination);
+}
+
+void copy_folder_files(const std::string& source, const std::string& destination, bool include_hidden) {
+    StrArray names;
+    list_folder(source, "*", true, include_hidden, names);
+    for (int i = 0; i <= names.ubound(); ++i) copy_entry(join(source, names[i]), join(destination, names[i]));
+}
+
+std::string copydirectory(const std::string& source, const std::string& destination, bool include_hidden) {
+    if (folder_exists(destination)) return "copydirectory: Destination \"" + destination + "\" must not already exist";
+    if (makedir(destination) != 0) return "copydirectory: Couldn't create \"" + destination + "\"";
+    StrArray names;
+    list_folder(source, "*", true, include_hidden, names);
+    for (int i = 0; i <= names.ubound(); ++i) {
+        std::string to = join(destination, names[i]);
+        copy_entry(join(source, names[i]), to);
+        if (!entry_exists(to)) return "copydirectory: Couldn't copy file \"" + to + "\"";
+    }
+    list_folder(source, "*", false, include_hidden, names);
+    for (int i = 0; i <= names.ubound(); ++i) {
+        std::string err = copydirectory(join(source, names[i]), join(destination, names[i]), include_hidden);
+        if (!err.empty()) return err;
+    }
+    return "";
+}
+
+void delete_folder(const std::string& folder, bool recurse) {
+    if (is_link(folder)) {
+        // A link to a folder goes, never what it points at.
+        remove_file(folder);
+        return;
+    }
+    StrArray names;
+    list_folder(folder, "*", true, true, names);
+    for (int i = 0; i <= names.ubound(); ++i) remove_file(join(folder, names[i]));
+    if (recurse) {
+        list_folder(folder, "*", false, true, names);
+        for (int i = 0; i <= names.ubound(); ++i) delete_folder(join(folder, names[i]), true);
+    }
+    if (::rmdir(folder.c_str()) != 0) debug("Could not rmdir(" + folder + "): " + errno_text());
+}
+
+int makedir(const std::string& path) {
+    if (folder_exists(path)) {
+        debug_info("makedir: " + path + " already exists");
+        return 0;
+    }
+    if (::mkdir(path.c_str(), 0777) == 0) return 0;
+    std::string reason = errno_text();
+    // Only a folder that now exists counts: a plain file of that name does not.
+    if (folder_exists(path)) return 0;
+    debug("Could not mkdir(" + path + "): " + reason);
+    return 1;
+}
+
+void remove_file(const std::string& path) {
+    struct stat st;
+    if (path.empty() || !lstat_of(path, st) || S_ISDIR(st.st_mode)) return;
+    if (::unlink(path.c_str()) != 0) debug("Could not remove(" + path + "): " + errno_text());
+}
+
+int rename_file(const std::string& old_path, const std::string& new_path) {
+    if (::rename(old_path.c_str(), new_path.c_str()) == 0) return 0;
+    std::string reason = errno_text();
+    debug("rename(" + old_path + ", " + new_path + ") failed (dest exists=" + std::to_string(file_exists(new_path)) +
+          ") Reason: " + reason);
+    return 1;
+}
+
+std::string read_first_line(const std::string& path) {
+    std::string bytes;
+    if (!read_file_bytes(path, bytes)) return "";
+    std::string first;
+    for_each_line(bytes, [&](const std::string& line) {
+        first = line;
+        return false;
+    });
+    return first;
+}
+
+std::string read_text_file(const std::string& path) {
+    std::string bytes;
+    if (!read_file_bytes(path, bytes)) return "";
+    std::string out;
+    for_each_line(bytes, [&](const std::string& line) {
+        size_t end = line.find_last_not_of(' ');
+        out += end == std::string::npos ? std::string() : line.substr(0, end + 1);
+        out += '\n';
+        return true;
+    });
+    return out;
+}
+
+void write_text_file_crlf(const std::string& text, const std::string& path) {
+    const std::string temp = path + ".tmp";
+    if (!write_file_bytes(temp, crlf_lines(text))) {
+        debug("write_text_file_crlf: could not write " + temp + ": " + errno_text());
+        remove_file(temp);
+        return;
+    }
+    if (rename_file(temp, path) != 0) remove_file(temp);
+}
