@@ -6,3 +6,4 @@ bool gfx_sdl_bind() { return false; }
 int gfx_sdl_zoom() { return 2; }
 bool gfx_sdl_smooth() { return false; }
 void gfx_sdl_grab_fullscreen(bool) {}
+bool gfx_sdl_windowed() { return true; }

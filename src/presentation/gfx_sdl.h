@@ -9,5 +9,6 @@ bool gfx_sdl_bind();
 // Current settings, for the caller's information.
 int gfx_sdl_zoom();
 bool gfx_sdl_smooth();
+bool gfx_sdl_windowed();
 // Whether a grab with no rectangle takes the whole window.
 void gfx_sdl_grab_fullscreen(bool on);

@@ -21,6 +21,8 @@ struct PresentationHooks {
     void (*key_poll_thread)(std::atomic<bool>* stop);
     // Clears the key states, the poll thread's keys, the held times and the click words.
     void (*clear_input_state)();
+    // The master-palette index of a UI colour; empty slot: the UI colour number itself.
+    int (*ui_colour)(int index);
     // Draws text in the outlined font on a page.
     void (*print_outlined)(const std::string& text, int x, int y, int colour, int page);
     // Releases the font slots and the sprite cache.

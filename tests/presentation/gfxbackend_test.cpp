@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -46,12 +47,14 @@ protected:
         std::filesystem::copy_file(std::string(test_backend_library_dir()) + "/gfx_" + variant + ".so", tmp.file(as));
         return tmp.file(as);
     }
+    // A descriptor for one of the test libraries; it lives until the backend
+    // list has let go of it in TearDown.
+    GfxBackendInfo& library_backend(const std::string& variant) {
+        return libs.emplace_back(GfxBackendInfo{"lib" + variant, "gfx_" + variant, nullptr, false, nullptr});
+    }
     std::string saved_exedir;
+    std::deque<GfxBackendInfo> libs;
 };
-
-GfxBackendInfo library_backend(const std::string& variant) {
-    return GfxBackendInfo{"lib" + variant, "gfx_" + variant, nullptr, false, nullptr};
-}
 
 TEST_F(GfxBackendTest, TryOrderAndPreference) {
     const std::vector<GfxBackendInfo*> start = {&directx_backend, &sdl_backend, &fb_backend};
@@ -78,7 +81,7 @@ TEST_F(GfxBackendTest, BuiltInBackendBecomesCurrent) {
 }
 
 TEST_F(GfxBackendTest, LibraryIsBoundByExportName) {
-    GfxBackendInfo lib = library_backend("test");
+    GfxBackendInfo& lib = library_backend("test");
     ASSERT_TRUE(load_backend(&lib));
     ASSERT_NE(lib.dylib, nullptr);
     EXPECT_EQ(reinterpret_cast<void*>(gfx_backend_slots.gfx_init), dlsym(lib.dylib, "gfx_init"));
@@ -119,7 +122,7 @@ TEST_F(GfxBackendTest, VersionWithoutBitZeroIsRejected) {
         {"test_nover", "gfx_version: does not support v1--reports v0"},
     };
     for (const Case& c : cases) {
-        GfxBackendInfo lib = library_backend(c.variant);
+        GfxBackendInfo& lib = library_backend(c.variant);
         EXPECT_FALSE(load_backend(&lib)) << c.variant;
         EXPECT_EQ(lib.dylib, nullptr);
         EXPECT_EQ(current_backend(), nullptr);
@@ -136,7 +139,7 @@ void poll_thread_keys(int32_t* keys) {
 
 TEST_F(GfxBackendTest, MissingKeybitsUsesThePollThread) {
     presentation_hooks.keybits_from_poll_thread = poll_thread_keys;
-    GfxBackendInfo lib = library_backend("test_nokeys");
+    GfxBackendInfo& lib = library_backend("test_nokeys");
     ASSERT_TRUE(load_backend(&lib));
     EXPECT_TRUE(lib.wantpolling);
     EXPECT_TRUE(wantpolling);
@@ -148,7 +151,7 @@ TEST_F(GfxBackendTest, MissingKeybitsUsesThePollThread) {
 }
 
 TEST_F(GfxBackendTest, MissingRequiredExportIsRefused) {
-    GfxBackendInfo lib = library_backend("test_noinit");
+    GfxBackendInfo& lib = library_backend("test_noinit");
     EXPECT_FALSE(load_backend(&lib));
     EXPECT_EQ(lib.dylib, nullptr);
     EXPECT_EQ(gfx_backend_slots.gfx_showpage, nullptr) << "nothing of the refused library stays bound";
@@ -156,7 +159,7 @@ TEST_F(GfxBackendTest, MissingRequiredExportIsRefused) {
 }
 
 TEST_F(GfxBackendTest, FailingInitIsLoggedAndTheNextBackendOpens) {
-    GfxBackendInfo failing = library_backend("test_initfails");
+    GfxBackendInfo& failing = library_backend("test_initfails");
     prefer_backend(&test_backend);
     prefer_backend(&failing);
     init_backend(nullptr, "icon");
@@ -190,7 +193,7 @@ TEST_F(GfxBackendTest, LibrariesLoadOnlyFromTheProgramFolder) {
 }
 
 TEST_F(GfxBackendTest, NewerInterfaceBinder) {
-    GfxBackendInfo v2 = library_backend("test_v2");
+    GfxBackendInfo& v2 = library_backend("test_v2");
     EXPECT_TRUE(load_backend_dll_v2(&v2, "gfx_test_v2.so"));
     EXPECT_NE(v2.dylib, nullptr);
     EXPECT_FALSE(wantpolling);
@@ -198,10 +201,10 @@ TEST_F(GfxBackendTest, NewerInterfaceBinder) {
     dlclose(v2.dylib);
     v2.dylib = nullptr;
 
-    GfxBackendInfo v1 = library_backend("test");
+    GfxBackendInfo& v1 = library_backend("test");
     EXPECT_FALSE(load_backend_dll_v2(&v1, "gfx_test.so"));
     EXPECT_EQ(gfx_load_message, "gfx_test.so backend does not support v2--reports v1");
-    GfxBackendInfo none = library_backend("test_nover");
+    GfxBackendInfo& none = library_backend("test_nover");
     EXPECT_FALSE(load_backend_dll_v2(&none, "gfx_test_nover.so"));
     EXPECT_EQ(none.dylib, nullptr);
 }
