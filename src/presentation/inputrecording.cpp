@@ -253,8 +253,8 @@ void replay_input_tick() {
             }
             uint8_t tick_bytes[4];
             if (!read_exact(tick_bytes, 4)) {
-                stop_replaying_input("input replay ended inside a tick number after tick " +
-                                         std::to_string(replay_tick - 1),
+                stop_replaying_input("input replay is cut short in the tick number read for tick " +
+                                         std::to_string(replay_tick),
                                      2);
                 return;
             }
@@ -284,6 +284,15 @@ void replay_input_tick() {
         pending_tick = -1;
         if (applied == replay_tick) return;
     }
+}
+
+void reset_input_recording() {
+    stop_recording_input();
+    stop_replaying_input();
+    record_tick = -1;
+    replay_tick = -1;
+    pending_tick = -1;
+    last_written.fill(0);
 }
 
 void seed_random(double seed) {

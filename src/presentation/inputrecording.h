@@ -23,6 +23,9 @@ bool replaying_input();
 void record_input_tick();
 void replay_input_tick();
 
+// Stops both and starts the tick counters over, as at the start of a run.
+void reset_input_recording();
+
 // Seeds the random generator and logs the seed, except while recording or
 // replaying, whose seed stays in force.
 void seed_random(double seed);

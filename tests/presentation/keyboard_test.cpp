@@ -344,17 +344,7 @@ TEST_F(KeyboardTest, TextInputStateGoesToTheBackendWhenItChanges) {
     EXPECT_EQ(backend().textinput, 0);
 }
 
-std::atomic<bool>* poll_stop = nullptr;
-void stop_after_one_poll(int) { *poll_stop = true; }
-
 TEST_F(KeyboardTest, PollThreadTurnsDownKeysIntoPressesForTheMainThread) {
-    std::atomic<bool> stop{false};
-    poll_stop = &stop;
-    set_sleep_routine(stop_after_one_poll);
-    auto poll_once = [&] {
-        stop = false;
-        key_poll_thread(&stop);
-    };
     int32_t keys[kScancodes];
 
     backend().key_down[kA] = true;
@@ -380,7 +370,6 @@ TEST_F(KeyboardTest, PollThreadTurnsDownKeysIntoPressesForTheMainThread) {
     poll_once();
     keybits_from_poll_thread(keys);
     EXPECT_EQ(keys[kA], 2);
-    install_fake_clock(fake_clock_now());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // inputfixture.cpp
 #include "support/inputfixture.h"
 
+#include <atomic>
+
 #include "foundation/hirestimer.h"
 #include "foundation/services.h"
 #include "presentation/controls.h"
@@ -22,12 +24,14 @@ std::string exit_calls;
     throw ExitCalled{fade, code};
 }
 
+std::atomic<bool> poll_stop{false};
+void stop_polling(int) { poll_stop = true; }
+
 void reset_input_modules() {
     clear_input_state();
     reset_mouse_state();
     reset_controls();
-    stop_recording_input();
-    stop_replaying_input();
+    reset_input_recording();
     set_inputtext("");
     no_native_kbd = false;
     keyboard_hooks = KeyboardHooks{};
@@ -72,3 +76,10 @@ void InputTest::tick(int ms, bool text_input) {
 }
 
 std::string InputTest::exits() { return exit_calls; }
+
+void InputTest::poll_once() {
+    poll_stop = false;
+    set_sleep_routine(stop_polling);  // the thread's sleep ends the loop
+    key_poll_thread(&poll_stop);
+    install_fake_clock(fake_clock_now());
+}

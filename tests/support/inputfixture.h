@@ -23,6 +23,8 @@ public:
     static TestBackendState& backend() { return testgfx_state(); }
     // One tick of ms milliseconds on the fake clock, then refresh_keys.
     static void tick(int ms = 55, bool text_input = false);
+    // One round of the key-poll thread's loop, run on this thread.
+    static void poll_once();
     // The exit routine's calls, as "fade,code".
     static std::string exits();
 };
