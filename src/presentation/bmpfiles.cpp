@@ -61,6 +61,23 @@ void finish_write(File* f, bool ok, const std::string& path) {
 
 const uint8_t* frame_row(const Frame* f, int32_t y) { return f->image + int64_t(y) * f->pitch; }
 
+// A Frame's file with a colour table of 2^bits entries (the master colours
+// of indices, or of 0..255 when null).
+template <typename Fill>
+void write_paletted(const char* routine, const std::string& path, const Frame* frame, const MasterPalette& pal,
+                    const uint8_t* indices, int32_t bits, Fill fill) {
+    if (!frame || !frame->image) {
+        debug(std::string(routine) + " null ptr");
+        return;
+    }
+    File* f = bmp_write_header(path, frame->w, frame->h, bits);
+    if (!f) return;
+    std::vector<uint8_t> table;
+    put_colour_table(table, pal, indices, 1 << bits);
+    const bool ok = write_all(f, table) && write_rows(f, frame->w, frame->h, bits, fill);
+    finish_write(f, ok, path);
+}
+
 // The colour table after the info header, entries of blue, green, red, unused.
 bool read_colour_table(File* f, const BMPInfoHeader& ih, std::vector<uint8_t>& table) {
     table.assign(size_t(4) << ih.bits, 0);
@@ -162,34 +179,20 @@ File* bmp_write_header(const std::string& path, int32_t w, int32_t h, int32_t bi
 }
 
 void bmp_write_8(const std::string& path, const Frame* frame, const MasterPalette& pal) {
-    if (!frame || !frame->image) {
-        debug("bmp_write_8 null ptr");
-        return;
-    }
-    File* f = bmp_write_header(path, frame->w, frame->h, 8);
-    if (!f) return;
-    std::vector<uint8_t> table;
-    put_colour_table(table, pal, nullptr, 256);
-    const bool ok = write_all(f, table) && write_rows(f, frame->w, frame->h, 8, [&](int32_t y, uint8_t* row) {
+    write_paletted("bmp_write_8", path, frame, pal, nullptr, 8, [&](int32_t y, uint8_t* row) {
         std::copy_n(frame_row(frame, y), frame->w, row);
     });
-    finish_write(f, ok, path);
 }
 
 void bmp_write_4(const std::string& path, const Frame* frame, const MasterPalette& pal, const uint8_t* indices) {
-    if (!frame || !frame->image || !indices) {
+    if (!indices) {
         debug("bmp_write_4 null ptr");
         return;
     }
-    File* f = bmp_write_header(path, frame->w, frame->h, 4);
-    if (!f) return;
-    std::vector<uint8_t> table;
-    put_colour_table(table, pal, indices, 16);
-    const bool ok = write_all(f, table) && write_rows(f, frame->w, frame->h, 4, [&](int32_t y, uint8_t* row) {
+    write_paletted("bmp_write_4", path, frame, pal, indices, 4, [&](int32_t y, uint8_t* row) {
         const uint8_t* src = frame_row(frame, y);
         for (int32_t x = 0; x < frame->w; ++x) row[x / 2] |= uint8_t((src[x] & 15) << (x % 2 ? 0 : 4));
     });
-    finish_write(f, ok, path);
 }
 
 void bmp_write_24(const std::string& path, const ImageSurface& surface) {
