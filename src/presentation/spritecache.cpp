@@ -257,6 +257,11 @@ void sprite_add_cache(int32_t key, Frame* f) {
 
 void sprite_to_cacheB(SpriteCacheEntry* entry) {
     if (!entry) return;
+    if (entry->inB) {
+        // One unload too many: linking it twice would break the list.
+        debug("sprite_to_cacheB: " + std::to_string(entry->key) + " is already unreferenced");
+        return;
+    }
     if (!sprite_cacheB_trim(entry->cost)) {
         sprite_uncache(entry);
         return;

@@ -192,6 +192,18 @@ TEST_F(SpriteCacheTest, BListOrdersByCostAndEvictsFromTheTail) {
     EXPECT_TRUE(cached(2));
 }
 
+TEST_F(SpriteCacheTest, OneUnloadTooManyLeavesTheListWhole) {
+    Frame* f = frame_new(4, 4);
+    sprite_add_cache(21, f);
+    Frame* extra = f;
+    frame_unload(&f);      // to the B list
+    frame_unload(&extra);  // the cache's own reference: a caller's mistake
+    EXPECT_EQ(sprcacheB.count, 1);
+    EXPECT_EQ(sprcacheB_used, 1);
+    EXPECT_NE(read_log().find("sprite_to_cacheB: 21 is already unreferenced"), std::string::npos);
+    static_cast<SpriteCacheEntry*>(sprcacheB.first)->frame->refcount = 1;  // put it right for the clean-up
+}
+
 TEST_F(SpriteCacheTest, TooCostlyForTheListIsFreedAtOnce) {
     listed(7, 1);
     listed(8, 1200, 1024);  // cost 301
