@@ -16,7 +16,8 @@
 #include "presentation/frame.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/graphicscore.h"
-#include "presentation/presentationhooks.h"
+#include "presentation/keyboard.h"
+#include "presentation/mouse.h"
 
 namespace {
 
@@ -364,15 +365,6 @@ int fb_readjoysane(int n, int32_t* buttons, int32_t* x, int32_t* y) {
     return 1;
 }
 
-void keybits_from_poll(int32_t* keys) {
-    if (presentation_hooks.keybits_from_poll_thread) presentation_hooks.keybits_from_poll_thread(keys);
-}
-
-void mousebits_from_poll(int32_t* x, int32_t* y, int32_t* wheel, int32_t* buttons, int32_t* clicks) {
-    if (presentation_hooks.mousebits_from_poll_thread)
-        presentation_hooks.mousebits_from_poll_thread(x, y, wheel, buttons, clicks);
-}
-
 }  // namespace
 
 bool gfx_fb_bind() {
@@ -391,10 +383,10 @@ bool gfx_fb_bind() {
     s.io_init = fb_nothing;
     s.io_pollkeyevents = fb_pollkeyevents;
     s.io_waitprocessing = fb_nothing;
-    s.io_keybits = keybits_from_poll;
+    s.io_keybits = keybits_from_poll_thread;
     s.io_updatekeys = fb_updatekeys;
     s.io_textinput = fb_textinput;
-    s.io_mousebits = mousebits_from_poll;
+    s.io_mousebits = mousebits_from_poll_thread;
     s.io_getmouse = fb_getmouse;
     s.io_setmouse = fb_setmouse;
     s.io_mouserect = fb_mouserect;
