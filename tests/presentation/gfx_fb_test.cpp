@@ -53,6 +53,7 @@ protected:
         close_requests = 0;
     }
     void TearDown() override {
+        reset_resolution();  // a test may have made the window resizable
         init_backend_list();
         gfx_fb_reset();
         fbwin_reset();
