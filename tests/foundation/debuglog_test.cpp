@@ -1,6 +1,8 @@
 // debuglog_test.cpp
 #include "foundation/debuglog.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/tempdir.h"
@@ -45,6 +47,8 @@ std::string lines_of(size_t total, char c) {
     return s;
 }
 
+const std::string kSeparator = "\r\n \\....----~~~~````\\\r\n";
+
 TEST_F(DebugLog, ArchiveKeepsTailOfOldArchiveFromLineStart) {
     std::string log = lines_of(10 * 1024, 'L');
     std::string archive = lines_of(200 * 1024, 'A');
@@ -52,18 +56,46 @@ TEST_F(DebugLog, ArchiveKeepsTailOfOldArchiveFromLineStart) {
     write_test_file(tmp.file("g_debug_archive.txt"), archive);
     start_debug_log();
     EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt")));
-    std::string got = read_test_file(tmp.file("g_debug_archive.txt"));
-    const std::string sep = "\r\n \\....----~~~~````\\\r\n";
-    ASSERT_EQ(sep.size(), 23u);
-    size_t at = got.find(sep);
-    ASSERT_NE(at, std::string::npos);
-    std::string kept = got.substr(0, at);
-    EXPECT_LE(kept.size(), 118u * 1024);
-    EXPECT_GT(kept.size(), 118u * 1024 - 100);
-    EXPECT_EQ(archive.substr(archive.size() - kept.size()), kept);
-    EXPECT_EQ(kept[0], 'A');
-    EXPECT_EQ(archive[archive.size() - kept.size() - 1], '\n');
-    EXPECT_EQ(got.substr(at + sep.size()), log);
+    // 128 KB - 10 KB = 118 KB of the old archive, from the first line start in it.
+    size_t from = archive.find('\n', archive.size() - 118 * 1024) + 1;
+    EXPECT_EQ(read_test_file(tmp.file("g_debug_archive.txt")), archive.substr(from) + kSeparator + log);
+}
+
+TEST_F(DebugLog, MissingArchiveIsCreated) {
+    write_test_file(tmp.file("g_debug.txt"), "old line\r\n");
+    start_debug_log();
+    ASSERT_EQ(kSeparator.size(), 23u);
+    EXPECT_EQ(read_test_file(tmp.file("g_debug_archive.txt")), kSeparator + "old line\r\n");
+    EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt")));
+}
+
+TEST_F(DebugLog, NoOldLogArchivesNothing) {
+    start_debug_log();
+    EXPECT_FALSE(test_file_exists(tmp.file("g_debug_archive.txt")));
+}
+
+TEST_F(DebugLog, OldLogStaysWhenTheArchiveCannotBeWritten) {
+    write_test_file(tmp.file("g_debug.txt"), "precious\r\n");
+    std::filesystem::create_directory(tmp.file("g_debug_archive.txt"));
+    start_debug_log();
+    EXPECT_EQ(read_log(), "precious\r\n");
+}
+
+TEST_F(DebugLog, LogWritesAgainOnceTheFullLogIsGone) {
+    write_test_file(tmp.file("g_debug.txt"), std::string(2097153, 'x'));
+    debug_info("dropped");
+    EXPECT_TRUE(debug_log_full);
+    std::filesystem::remove(tmp.file("g_debug.txt"));
+    debug_info("fresh");
+    EXPECT_FALSE(debug_log_full);
+    EXPECT_EQ(read_log(), "fresh\r\n");
+}
+
+TEST_F(DebugLog, UnopenableLogTakesNoLine) {
+    log_dir = tmp.file("missing-folder/");
+    debug("nowhere");
+    EXPECT_TRUE(debug_log_errors);
+    EXPECT_FALSE(test_file_exists(tmp.file("missing-folder")));
 }
 
 TEST_F(DebugLog, LongOldLogKeepsLast128KFromLineStart) {
@@ -71,13 +103,9 @@ TEST_F(DebugLog, LongOldLogKeepsLast128KFromLineStart) {
     write_test_file(tmp.file("g_debug.txt"), log);
     write_test_file(tmp.file("g_debug_archive.txt"), lines_of(200 * 1024, 'A'));
     start_debug_log();
-    std::string got = read_test_file(tmp.file("g_debug_archive.txt"));
-    const std::string sep = "\r\n \\....----~~~~````\\\r\n";
-    ASSERT_EQ(got.substr(0, sep.size()), sep);
-    std::string tail = got.substr(sep.size());
-    EXPECT_LT(tail.size(), 131072u);
-    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
-    EXPECT_EQ(log[log.size() - tail.size() - 1], '\n');
+    // None of the old archive: the log's own tail fills the window.
+    size_t from = log.find('\n', log.size() - 131072) + 1;
+    EXPECT_EQ(read_test_file(tmp.file("g_debug_archive.txt")), kSeparator + log.substr(from));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "foundation/debuglog.h"
+#include "foundation/messagescreens.h"
+#include "foundation/services.h"
 
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
@@ -21,14 +23,23 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(dir, ec);
 }
 
+namespace {
+int no_console_key() { return -1; }
+}
+
 void TempDirTest::SetUp() {
     log_dir = tmp.path();
+    // Console screens never wait for a key, even when the tests run in a terminal.
+    reset_message_screens();
+    message_screen_ops.read_console_key = no_console_key;
     debug_log_errors = false;
     debug_log_full = false;
     kept_log_path.clear();
 }
 
 void TempDirTest::TearDown() {
+    reset_message_screens();
+    reset_services();
     log_dir.clear();
     debug_log_errors = false;
     debug_log_full = false;

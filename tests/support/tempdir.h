@@ -16,6 +16,8 @@ struct TempDir {
 };
 
 // A test fixture whose temporary folder also holds the debug log (log_dir).
+// The console message screens do not wait for keys during its tests, and
+// the screen and service hooks are back to their defaults after each one.
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override;
