@@ -53,7 +53,10 @@ void drop_string(ReloadNode* node) {
 
 // The leading integer of a text as the runtime's conversion reads it:
 // blanks skipped, an optional sign, decimal digits, 32-bit wrap-around.
-int32_t leading_int32(const char* p, const char* end) {
+}  // namespace
+
+int32_t text_leading_int(const char* p, size_t length) {
+    const char* end = p + length;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -63,7 +66,8 @@ int32_t leading_int32(const char* p, const char* end) {
 }
 
 // The leading number of a text, 0 when it starts with none.
-double leading_double(const char* p, const char* end) {
+double text_leading_number(const char* p, size_t length) {
+    const char* end = p + length;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     if (p < end && *p == '+') ++p;
     const char* digits = p < end && *p == '-' ? p + 1 : p;
@@ -72,6 +76,8 @@ double leading_double(const char* p, const char* end) {
     auto r = std::from_chars(p, end, v, std::chars_format::general);
     return r.ec == std::errc() ? v : 0.0;
 }
+
+namespace {
 
 int64_t round_half_even(double x) {
     if (std::isnan(x)) return 0;
@@ -221,7 +227,7 @@ int64_t GetNodeInt(ReloadNode* node) {
         case RELOAD_INT: return node->int_value;
         case RELOAD_FLOAT: return round_half_even(node->float_value);
         case RELOAD_STRING:
-            return leading_int32(node->string_value, node->string_value + node->string_length);
+            return text_leading_int(node->string_value, static_cast<size_t>(node->string_length));
         default: return 0;
     }
 }
@@ -232,7 +238,7 @@ double GetNodeFloat(ReloadNode* node) {
         case RELOAD_INT: return static_cast<double>(node->int_value);
         case RELOAD_FLOAT: return node->float_value;
         case RELOAD_STRING:
-            return leading_double(node->string_value, node->string_value + node->string_length);
+            return text_leading_number(node->string_value, static_cast<size_t>(node->string_length));
         default: return 0.0;
     }
 }

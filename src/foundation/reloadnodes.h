@@ -6,6 +6,7 @@
 // the empty text or the caller's default. Every routine that looks at a
 // node's children reads deferred children first. Truth values are -1 and 0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,11 @@ int GetNodeStringLen(ReloadNode* node);
 char* ResizeNodeString(ReloadNode* node, int length);
 int GetNodeType(ReloadNode* node);
 std::string GetNodeName(ReloadNode* node);
+// How string values read as numbers: blanks skipped, then the leading
+// integer (sign and digits, 32-bit wrap-around) or the leading decimal
+// number; 0 when the text starts with none.
+int32_t text_leading_int(const char* text, size_t length);
+double text_leading_number(const char* text, size_t length);
 
 // ---- Tree structure --------------------------------------------------------
 
