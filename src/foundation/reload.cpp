@@ -22,6 +22,16 @@ constexpr int kSmallestNode = 7;
 
 std::string str(int64_t n) { return std::to_string(n); }
 
+// Messages of the recursive reader and writer are built out of line, so the
+// frames of a deep tree's recursion stay small.
+[[gnu::noinline, gnu::cold]] void log_text(const char* a, const char* b = "", const char* c = "") {
+    debug(std::string(a) + b + c);
+}
+[[gnu::noinline, gnu::cold]] void log_n(const char* a, int64_t x, const char* b = "") { debug(a + str(x) + b); }
+[[gnu::noinline, gnu::cold]] void log_nn(const char* a, int64_t x, const char* b, int64_t y, const char* c = "") {
+    debug(a + str(x) + b + str(y) + c);
+}
+
 }  // namespace
 
 // ---- Private heap ----------------------------------------------------------
@@ -248,6 +258,7 @@ namespace {
 
 void set_node_name(ReloadNode* node, const char* name) {
     if (!name) name = "";
+    touch_document(node->doc);
     if (node->name_index < 0) DocFree(const_cast<char*>(node->name), node->doc);
     int index = InternString(name, node->doc);
     if (index >= 0) {
@@ -468,11 +479,11 @@ int64_t ReadVarIntFromStream(ReloadStream* s) { return s ? stream_varint(s) : 0;
 namespace {
 
 // Logs why the stream stopped inside the node that starts at offset at.
-void log_stream_error(const ReloadStream* s, int64_t at) {
+[[gnu::noinline, gnu::cold]] void log_stream_error(const ReloadStream* s, int64_t at) {
     if (s->error == STREAM_BAD_VARINT)
-        debug("LoadNode: a number longer than 5 bytes in the node at offset " + str(at));
+        log_n("LoadNode: a number longer than 5 bytes in the node at offset ", at);
     else
-        debug("LoadNode: the data ends inside the node at offset " + str(at));
+        log_n("LoadNode: the data ends inside the node at offset ", at);
 }
 
 ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int depth);
@@ -482,7 +493,7 @@ bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
     for (int i = 0; i < count; ++i) {
         ReloadNode* child = load_node(node->doc, s, node->children_end, depth + 1);
         if (!child) {
-            debug("child " + str(i) + " node load failed");
+            log_n("child ", i, " node load failed");
             return false;
         }
         link_last_child(node, child);
@@ -490,7 +501,8 @@ bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
     return true;
 }
 
-bool read_value(ReloadNode* node, ReloadStream* s, int type, int64_t end, int64_t at) {
+// Out of line: its buffer would otherwise sit in every frame of the recursion.
+[[gnu::noinline]] bool read_value(ReloadNode* node, ReloadStream* s, int type, int64_t end, int64_t at) {
     unsigned char b[8];
     switch (type) {
         case 0:
@@ -522,19 +534,18 @@ bool read_value(ReloadNode* node, ReloadStream* s, int type, int64_t end, int64_
             const int64_t length = stream_varint(s);
             if (s->error) return false;
             if (length < 0 || length > end - s->position) {
-                debug("LoadNode: a string of " + str(length) + " bytes runs past the end of the node at offset " +
-                      str(at));
+                log_nn("LoadNode: a string of ", length, " bytes runs past the end of the node at offset ", at);
                 return false;
             }
             SetNodeBytes(node, nullptr, static_cast<int>(length));
             if (node->kind != RELOAD_STRING) {
-                debug("LoadNode: out of memory");
+                log_text("LoadNode: out of memory");
                 return false;
             }
             return stream_read(s, node->string_value, length);
         }
         default:
-            debug("unknown node type " + str(type));
+            log_n("unknown node type ", type);
             return false;
     }
 }
@@ -542,7 +553,7 @@ bool read_value(ReloadNode* node, ReloadStream* s, int type, int64_t end, int64_
 ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int depth) {
     const int64_t at = s->position;
     if (depth >= kMaxNodeDepth) {
-        debug("LoadNode: nodes nested more than " + str(kMaxNodeDepth) + " deep at offset " + str(at));
+        log_nn("LoadNode: nodes nested more than ", kMaxNodeDepth, " deep at offset ", at);
         return nullptr;
     }
     int32_t size = 0;
@@ -552,8 +563,7 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
     }
     const int64_t start = s->position;
     if (size < 0 || size > limit - start) {
-        debug("LoadNode: the node at offset " + str(at) + " claims " + str(size) +
-              " bytes, more than its parent holds");
+        log_nn("LoadNode: the node at offset ", at, " claims ", size, " bytes, more than its parent holds");
         return nullptr;
     }
     const int64_t end = start + size;
@@ -569,7 +579,7 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
         return nullptr;
     }
     if (index < 0 || index >= doc->string_count) {
-        debug("Node has invalid name: #" + str(index));
+        log_n("Node has invalid name: #", index);
     } else {
         node->name = doc->strings[index];
         node->name_index = static_cast<int16_t>(index);
@@ -582,8 +592,7 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
         return nullptr;
     }
     if (count < 0 || count > (end - s->position) / kSmallestNode) {
-        debug("LoadNode: the node at offset " + str(at) + " claims " + str(count) +
-              " children, more than its size holds");
+        log_nn("LoadNode: the node at offset ", at, " claims ", count, " children, more than its size holds");
         FreeNode(node);
         return nullptr;
     }
@@ -604,7 +613,7 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
     const int64_t consumed = s->position - start;
     if (consumed != size) {
         FreeNode(node);
-        debug("GOSH-diddly-DARN-it! Why did we read " + str(consumed) + " bytes instead of " + str(size) + "!?");
+        log_nn("GOSH-diddly-DARN-it! Why did we read ", consumed, " bytes instead of ", size, "!?");
         return nullptr;
     }
     return node;
@@ -651,6 +660,7 @@ int node_depth(const ReloadNode* node) {
 }  // namespace
 
 void link_last_child(ReloadNode* parent, ReloadNode* child) {
+    touch_document(parent->doc);
     child->parent = parent;
     child->next_sibling = nullptr;
     child->prev_sibling = parent->last_child;
@@ -728,6 +738,7 @@ bool LoadDeferredChildren(ReloadNode* node) {
     const int count = node->child_count;
     node->flags &= ~NODE_CHILDREN_DEFERRED;
     node->child_count = 0;
+    touch_document(node->doc);
     ReloadStream* s = node->doc->file;
     if (!s) {
         debug("LoadDeferredChildren: the file of node " + std::string(node->name) + " is closed, " + str(count) +
@@ -791,11 +802,11 @@ void write_value(BufferedFile* bf, const ReloadNode* node) {
 void serialize_node(Writer& w, ReloadNode* node, int depth) {
     if (!w.complete) return;
     if (!node) {
-        debug("serializeBin null node ptr");
+        log_text("serializeBin null node ptr");
         return;
     }
     if (depth >= kMaxNodeDepth) {
-        debug("serializeBin: nodes nested more than " + str(kMaxNodeDepth) + " deep");
+        log_n("serializeBin: nodes nested more than ", kMaxNodeDepth, " deep");
         w.complete = false;
         return;
     }
@@ -805,7 +816,7 @@ void serialize_node(Writer& w, ReloadNode* node, int depth) {
     write_le(bf, 0, 4);
     const int64_t start = BufferedFileTell(bf);
     if (node->name_index < 0) {
-        debug("failed to find string " + std::string(node->name) + " in string table");
+        log_text("failed to find string ", node->name, " in string table");
         w.complete = false;
         return;
     }
@@ -815,7 +826,7 @@ void serialize_node(Writer& w, ReloadNode* node, int depth) {
     for (ReloadNode* child = node->first_child; child; child = child->next_sibling) serialize_node(w, child, depth + 1);
     const int64_t end = BufferedFileTell(bf);
     if (end - start > INT32_MAX) {
-        debug("serializeBin: node " + std::string(node->name) + " is larger than 2 GB");
+        log_text("serializeBin: node ", node->name, " is larger than 2 GB");
         w.complete = false;
         return;
     }

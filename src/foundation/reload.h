@@ -91,6 +91,20 @@ struct ReloadStream {
 constexpr int STREAM_END = 1;         // a read ran past the end of the file
 constexpr int STREAM_BAD_VARINT = 2;  // a number longer than 5 bytes
 
+// The children of the parent searched most often, their name indexes in one
+// compact array: repeated searches among many children scan it instead of
+// the linked list. Valid only while the document's generation is unchanged.
+struct ReloadChildIndex {
+    ReloadNode* parent = nullptr;
+    uint64_t generation = 0;
+    ReloadNode* candidate = nullptr;  // searched once at candidate_generation
+    uint64_t candidate_generation = 0;
+    int count = 0;
+    int capacity = 0;
+    int16_t* names = nullptr;
+    ReloadNode** nodes = nullptr;
+};
+
 struct ReloadDocument {
     int version = 1;
     ReloadNode* root = nullptr;
@@ -107,7 +121,12 @@ struct ReloadDocument {
     int id_map_capacity = 0;
     uint8_t* table_bits = nullptr;
     int table_bits_size = 0;  // bytes
+    // Bumped by every change to a child list or a node name.
+    uint64_t generation = 1;
+    ReloadChildIndex child_index;
 };
+
+inline void touch_document(ReloadDocument* doc) { ++doc->generation; }
 
 // ---- Private heap ----------------------------------------------------------
 

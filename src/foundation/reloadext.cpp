@@ -241,30 +241,41 @@ int compare_values(ReloadNode* a, ReloadNode* b, bool strict) {
     return 1;
 }
 
-}  // namespace
-
-int CompareNodeTrees(ReloadNode* a, ReloadNode* b, bool strict) {
+// One pair without its children, out of line so the recursion's frames stay
+// small. False when the children are not to be compared.
+[[gnu::noinline]] bool compare_pair(ReloadNode* a, ReloadNode* b, bool strict, int* differ) {
     if (!a || !b) {
-        if (a == b) return 0;
-        debug("CompareNodeTrees: " + GetNodePath(a ? a : b) + " is compared with a null node");
-        return 1;
+        if (a != b) {
+            debug("CompareNodeTrees: " + GetNodePath(a ? a : b) + " is compared with a null node");
+            *differ = 1;
+        }
+        return false;
     }
     if (std::strcmp(a->name, b->name) != 0) {
         debug("Names of nodes differ! '" + GetNodePath(a) + "' vs '" + GetNodePath(b) + "'");
-        return 1;
+        *differ = 1;
+        return false;
     }
-    int differ = 0;
     if (strict && a->kind != b->kind) {
         debug("Types of node " + GetNodePath(a) + " differ! " + str(a->kind) + " vs " + str(b->kind));
-        differ = 1;
+        *differ = 1;
     } else {
-        differ = compare_values(a, b, strict);
+        *differ |= compare_values(a, b, strict);
     }
     const int ca = CountChildren(a), cb = CountChildren(b);
     if (ca != cb) {
         debug("Number of children on node " + GetNodePath(a) + " differ! " + str(ca) + " vs " + str(cb));
-        return 1;
+        *differ = 1;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+int CompareNodeTrees(ReloadNode* a, ReloadNode* b, bool strict) {
+    int differ = 0;
+    if (!compare_pair(a, b, strict, &differ)) return differ;
     for (ReloadNode *x = a->first_child, *y = b->first_child; x && y; x = x->next_sibling, y = y->next_sibling)
         differ |= CompareNodeTrees(x, y, strict);
     return differ;
@@ -304,18 +315,19 @@ std::string xml_attribute(const std::string& text) {
     return out;
 }
 
-void xml_node(XmlOut& out, ReloadNode* node, bool ambiguity, int depth) {
-    if (!node) return;
-    LoadDeferredChildren(node);
+std::string xml_tag(const ReloadNode* node) { return node->name[0] ? node->name : "r:_"; }
+
+// Writes the start of node's element and its value; true when children and
+// the closing tag follow. Out of line so the recursion's frames stay small.
+[[gnu::noinline]] bool xml_open(XmlOut& out, ReloadNode* node, bool ambiguity, int depth) {
     const int mode = XMLValueMode(node, ambiguity);
-    const std::string tag = node->name[0] ? node->name : "r:_";
-    const std::string tabs(static_cast<size_t>(std::max(depth, 0)), '\t');
+    const std::string tag = xml_tag(node);
     const bool has_value = node->kind != RELOAD_NULL;
     const bool has_children = node->child_count > 0;
-    xml_put(out, tabs);
+    xml_put(out, std::string(static_cast<size_t>(depth), '\t'));
     if (!has_value && !has_children) {
         xml_put(out, "<" + tag + " />\r\n");
-        return;
+        return false;
     }
     std::string open = "<" + tag;
     for (ReloadNode* c = node->first_child; c; c = c->next_sibling)
@@ -334,10 +346,22 @@ void xml_node(XmlOut& out, ReloadNode* node, bool ambiguity, int depth) {
     } else {
         xml_put(out, "\r\n");
     }
+    return true;
+}
+
+[[gnu::noinline]] void xml_close(XmlOut& out, ReloadNode* node, int depth) {
+    if (node->child_count > 0) xml_put(out, std::string(static_cast<size_t>(depth), '\t'));
+    xml_put(out, "</" + xml_tag(node) + ">\r\n");
+}
+
+void xml_node(XmlOut& out, ReloadNode* node, bool ambiguity, int depth) {
+    if (!node) return;
+    LoadDeferredChildren(node);
+    if (depth < 0) depth = 0;
+    if (!xml_open(out, node, ambiguity, depth)) return;
     for (ReloadNode* c = node->first_child; c; c = c->next_sibling)
         if (c->name[0] != '@') xml_node(out, c, ambiguity, depth + 1);
-    if (has_children) xml_put(out, tabs);
-    xml_put(out, "</" + tag + ">\r\n");
+    xml_close(out, node, depth);
 }
 
 bool is_xml_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

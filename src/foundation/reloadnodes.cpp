@@ -16,6 +16,7 @@ constexpr int kIndexSearchFrom = 10;
 
 void free_node_memory(ReloadNode* node) {
     ReloadDocument* doc = node->doc;
+    touch_document(doc);
     if (node->kind == RELOAD_STRING) DocFree(node->string_value, doc);
     if (node->name_index < 0) DocFree(const_cast<char*>(node->name), doc);
     DocFree(node, doc);
@@ -98,6 +99,7 @@ bool name_is(const ReloadNode* node, const char* name) { return !name || std::st
 
 // Links newnode (unattached) between prev and next under parent.
 void link_between(ReloadNode* parent, ReloadNode* prev, ReloadNode* next, ReloadNode* newnode) {
+    touch_document(parent->doc);
     newnode->parent = parent;
     newnode->prev_sibling = prev;
     newnode->next_sibling = next;
@@ -139,6 +141,7 @@ void FreeChildren(ReloadNode* node) {
         debug("FreeChildren ptr already null");
         return;
     }
+    touch_document(node->doc);
     if (node->flags & NODE_CHILDREN_DEFERRED) {
         node->flags &= ~NODE_CHILDREN_DEFERRED;
         node->child_count = 0;
@@ -268,6 +271,7 @@ std::string GetNodeName(ReloadNode* node) { return node ? node->name : ""; }
 void UnlinkNode(ReloadNode* node) {
     if (!node || !node->parent) return;
     ReloadNode* parent = node->parent;
+    touch_document(parent->doc);
     if (node->prev_sibling)
         node->prev_sibling->next_sibling = node->next_sibling;
     else
@@ -370,6 +374,7 @@ void SwapSiblingNodes(ReloadNode* a, ReloadNode* b) {
         return;
     }
     std::swap(children[ia], children[ib]);
+    touch_document(parent->doc);
     for (size_t i = 0; i < children.size(); ++i) {
         children[i]->prev_sibling = i > 0 ? children[i - 1] : nullptr;
         children[i]->next_sibling = i + 1 < children.size() ? children[i + 1] : nullptr;
@@ -395,6 +400,42 @@ ReloadNode* CloneNodeTree(ReloadNode* node) {
 }
 
 // ---- Navigation and search -------------------------------------------------
+
+namespace {
+
+// The compact index of node's children when it is current, built on the
+// second search of the same parent with nothing changed in between (so a
+// loop that searches and then appends never pays for building it).
+const ReloadChildIndex* child_index_of(ReloadNode* node) {
+    ReloadDocument* doc = node->doc;
+    ReloadChildIndex& ci = doc->child_index;
+    if (ci.parent == node && ci.generation == doc->generation) return &ci;
+    if (ci.candidate != node || ci.candidate_generation != doc->generation) {
+        ci.candidate = node;
+        ci.candidate_generation = doc->generation;
+        return nullptr;
+    }
+    if (ci.capacity < node->child_count) {
+        const size_t n = static_cast<size_t>(node->child_count);
+        auto* names = static_cast<int16_t*>(DocRealloc(ci.names, doc, n * sizeof(int16_t)));
+        if (names) ci.names = names;
+        auto* nodes = static_cast<ReloadNode**>(DocRealloc(ci.nodes, doc, n * sizeof(ReloadNode*)));
+        if (nodes) ci.nodes = nodes;
+        if (!names || !nodes) return nullptr;
+        ci.capacity = node->child_count;
+    }
+    int i = 0;
+    for (ReloadNode* c = node->first_child; c && i < ci.capacity; c = c->next_sibling, ++i) {
+        ci.names[i] = c->name_index;
+        ci.nodes[i] = c;
+    }
+    ci.count = i;
+    ci.parent = node;
+    ci.generation = doc->generation;
+    return &ci;
+}
+
+}  // namespace
 
 ReloadNode* GetRootNode(ReloadDocument* doc) { return doc ? doc->root : nullptr; }
 
@@ -438,6 +479,11 @@ ReloadNode* FindChildByName(ReloadNode* node, const char* name) {
     }
     const int index = FindStringIndex(name, node->doc);
     if (index < 0) return nullptr;
+    if (const ReloadChildIndex* ci = child_index_of(node)) {
+        for (int i = 0; i < ci->count; ++i)
+            if (ci->names[i] == index) return ci->nodes[i];
+        return nullptr;
+    }
     for (ReloadNode* c = node->first_child; c; c = c->next_sibling)
         if (c->name_index == index) return c;
     return nullptr;

@@ -345,6 +345,32 @@ TEST_F(ReloadTest, DeepNestingIsRefused) {
     FreeDocument(doc);
 }
 
+// The deepest tree allowed goes through every recursive routine; one level
+// more is refused by the writer, so it never writes what it cannot read.
+TEST_F(ReloadTest, DeepestTreeRoundTrips) {
+    ReloadDocument* doc = CreateDocument();
+    ReloadNode* n = CreateNode(doc, "level");
+    SetRootNode(doc, n);
+    for (int i = 1; i < kMaxNodeDepth; ++i) n = AppendChildInt(n, "level", i);
+    AppendChildString(n, "bottom", "x");
+    const std::string path = tmp.file("deepest.reld");
+    EXPECT_FALSE(SerializeBin(path, doc));
+    EXPECT_TRUE(logged("serializeBin: nodes nested more than 4096 deep"));
+    FreeNode(n->last_child);
+    ASSERT_TRUE(SerializeBin(path, doc));
+    ReloadDocument* back = LoadDocument(path, LOAD_WHOLE_DOCUMENT);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(CompareNodeTrees(GetRootNode(doc), GetRootNode(back), true), 0);
+    ReloadNode* copy = CloneNodeTree(GetRootNode(back));
+    EXPECT_EQ(CompareNodeTrees(copy, GetRootNode(back), true), 0);
+    EXPECT_EQ(FindDescendantByName(GetRootNode(back), "bottom"), nullptr);
+    File* f = open_file(tmp.file("deepest.xml"), ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
+    SerializeXML(back, f, true);
+    close_file(f);
+    FreeDocument(back);
+    FreeDocument(doc);
+}
+
 TEST_F(ReloadTest, ProvisionalNodes) {
     ReloadDocument* doc = CreateDocument();
     ReloadNode* root = CreateNode(doc, "root");

@@ -308,3 +308,36 @@ TEST_F(ReloadNodesTest, DeferredChildrenLoadOnFirstLook) {
 }
 
 }  // namespace
+
+namespace {
+
+// Repeated searches of one parent use a compact index of its children; every
+// change to the children or their names must show in the next search.
+TEST_F(ReloadNodesTest, RepeatedSearchesSeeEveryChange) {
+    ReloadNode* parent = AppendChild(root, "p");
+    for (int i = 0; i < 20; ++i) AppendChildInt(parent, ("c" + std::to_string(i)).c_str(), i);
+    auto find = [&](const char* name) {
+        FindChildByName(parent, name);  // twice, so the index is built
+        return FindChildByName(parent, name);
+    };
+    ReloadNode* c5 = find("c5");
+    ASSERT_NE(c5, nullptr);
+    RenameNode(c5, "c6");
+    EXPECT_EQ(find("c5"), nullptr);
+    EXPECT_EQ(find("c6"), c5);  // now the first of that name
+    UnlinkNode(c5);
+    EXPECT_EQ(GetNodeInt(find("c6")), 6);
+    InsertSiblingBefore(FirstChildNode(parent), c5);
+    EXPECT_EQ(find("c6"), c5);
+    SwapSiblingNodes(c5, NextSiblingNode(c5, "c6"));
+    EXPECT_EQ(GetNodeInt(find("c6")), 6);
+    FreeNode(find("c6"));
+    EXPECT_EQ(find("c6"), c5);
+    ReloadNode* added = AppendChild(parent, "new");
+    EXPECT_EQ(find("new"), added);
+    FreeChildren(parent);
+    EXPECT_EQ(find("c1"), nullptr);
+    EXPECT_EQ(find("new"), nullptr);
+}
+
+}  // namespace
