@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/debuglog.h"
@@ -510,6 +511,13 @@ ReloadNode* child_to_set(ReloadNode* node, const char* name) {
     return AppendChild(node, name);
 }
 
+// Gives c (when not null) the value and returns it.
+template <typename V>
+ReloadNode* with_value(ReloadNode* c, void (*set)(ReloadNode*, V), std::type_identity_t<V> value) {
+    set(c, value);
+    return c;
+}
+
 }  // namespace
 
 ReloadNode* SetChildNull(ReloadNode* node, const char* name) {
@@ -519,21 +527,15 @@ ReloadNode* SetChildNull(ReloadNode* node, const char* name) {
 }
 
 ReloadNode* SetChildInt(ReloadNode* node, const char* name, int64_t value) {
-    ReloadNode* c = child_to_set(node, name);
-    SetNodeInt(c, value);
-    return c;
+    return with_value(child_to_set(node, name), SetNodeInt, value);
 }
 
 ReloadNode* SetChildFloat(ReloadNode* node, const char* name, double value) {
-    ReloadNode* c = child_to_set(node, name);
-    SetNodeFloat(c, value);
-    return c;
+    return with_value(child_to_set(node, name), SetNodeFloat, value);
 }
 
 ReloadNode* SetChildString(ReloadNode* node, const char* name, const std::string& value) {
-    ReloadNode* c = child_to_set(node, name);
-    SetNodeString(c, value);
-    return c;
+    return with_value(child_to_set(node, name), SetNodeString, value);
 }
 
 ReloadNode* AppendChild(ReloadNode* node, const char* name) {
@@ -545,21 +547,15 @@ ReloadNode* AppendChild(ReloadNode* node, const char* name) {
 }
 
 ReloadNode* AppendChildInt(ReloadNode* node, const char* name, int64_t value) {
-    ReloadNode* c = AppendChild(node, name);
-    SetNodeInt(c, value);
-    return c;
+    return with_value(AppendChild(node, name), SetNodeInt, value);
 }
 
 ReloadNode* AppendChildFloat(ReloadNode* node, const char* name, double value) {
-    ReloadNode* c = AppendChild(node, name);
-    SetNodeFloat(c, value);
-    return c;
+    return with_value(AppendChild(node, name), SetNodeFloat, value);
 }
 
 ReloadNode* AppendChildString(ReloadNode* node, const char* name, const std::string& value) {
-    ReloadNode* c = AppendChild(node, name);
-    SetNodeString(c, value);
-    return c;
+    return with_value(AppendChild(node, name), SetNodeString, value);
 }
 
 int64_t GetChildInt(ReloadNode* node, const char* name, int64_t default_value) {

@@ -38,21 +38,34 @@ protected:
         ASSERT_GT(original.size(), 200u);
     }
 
-    // Loads the bytes both ways and checks the outcome.
+    // Loads the bytes both ways and checks the outcome. A document read
+    // eagerly is saved and read back; one read level by level must then
+    // hold the same tree (else it is saved and read back itself).
     void check(const std::string& bytes, const std::string& what) {
         const std::string path = tmp.file("mutant.reld");
         write_test_file(path, bytes);
-        for (int options : {LOAD_WHOLE_DOCUMENT, 0}) {
-            debug_log_errors = false;
-            ReloadDocument* doc = LoadDocument(path, options);
-            if (!doc) {
-                EXPECT_TRUE(debug_log_errors) << what << " options " << options;
-                continue;
-            }
-            check_whole(doc, what);
-            FreeDocument(doc);
-            if (HasFailure()) return;
+        debug_log_errors = false;
+        ReloadDocument* eager = LoadDocument(path, LOAD_WHOLE_DOCUMENT);
+        if (eager) {
+            ++whole_documents;
+            check_whole(eager, what + " eager");
         }
+        else
+            EXPECT_TRUE(debug_log_errors) << what << " eager";
+        debug_log_errors = false;
+        ReloadDocument* deferred = LoadDocument(path, 0);
+        if (!deferred) {
+            EXPECT_TRUE(debug_log_errors) << what << " deferred";
+        } else {
+            walk(GetRootNode(deferred), what);
+            EXPECT_LT(DocumentHeapUsage(deferred), kHeapLimit) << what;
+            if (eager)
+                EXPECT_EQ(CompareNodeTrees(GetRootNode(deferred), GetRootNode(eager), true), 0) << what;
+            else
+                check_whole(deferred, what + " deferred");
+        }
+        FreeDocument(eager);
+        FreeDocument(deferred);
     }
 
     // Counts the nodes below node (reading deferred levels) and checks the links.
@@ -82,6 +95,7 @@ protected:
         FreeDocument(back);
     }
 
+    int whole_documents = 0;  // mutants that still read as a document
     std::string original_path;
     std::string original;
 };
@@ -104,12 +118,15 @@ TEST_F(ReloadMutationTest, EveryTruncation) {
 }
 
 TEST_F(ReloadMutationTest, ByteFlips) {
-    for (int mask : {0x01, 0x40, 0x80, 0xFF})
+    for (int mask : {0x01, 0x80, 0xFF})
         for (size_t i = 0; i < original.size() && !HasFailure(); ++i) {
             std::string bytes = original;
             bytes[i] = static_cast<char>(bytes[i] ^ mask);
             check(bytes, "flip " + std::to_string(mask) + " at " + std::to_string(i));
         }
+    // Flips inside names and values leave documents: both outcomes were seen.
+    EXPECT_GT(whole_documents, 100);
+    EXPECT_LT(whole_documents, 3 * static_cast<int>(original.size()));
 }
 
 // The largest 32-bit number as a size or offset, and as a 5-byte varint

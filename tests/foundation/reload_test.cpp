@@ -10,7 +10,7 @@
 #include "foundation/filelayer.h"
 #include "foundation/reloadext.h"
 #include "foundation/reloadnodes.h"
-#include "support/tempdir.h"
+#include "support/reloadfixture.h"
 
 namespace {
 
@@ -45,15 +45,7 @@ std::string sample_file() {
     return header(static_cast<int32_t>(13 + root.size())) + root + table;
 }
 
-class ReloadTest : public TempDirTest {
-protected:
-    void TearDown() override {
-        fail_nth_file_write(0);
-        fail_nth_file_close(0);
-        TempDirTest::TearDown();
-    }
-    bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
-};
+using ReloadTest = ReloadDocTest;
 
 TEST_F(ReloadTest, ReadsHandBuiltFileEagerAndDeferred) {
     const std::string path = tmp.file("sample.reld");

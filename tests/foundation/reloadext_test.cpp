@@ -6,7 +6,7 @@
 
 #include "foundation/filelayer.h"
 #include "foundation/reloadnodes.h"
-#include "support/tempdir.h"
+#include "support/reloadfixture.h"
 
 namespace {
 
@@ -18,19 +18,8 @@ const NodeNameId kSaveRootTable[] = {
 };
 const NodeNameId kOtherTable[] = {name_id(1, "x"), name_id(2, "tags")};
 
-class ReloadExtTest : public TempDirTest {
+class ReloadExtTest : public ReloadDocTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        doc = CreateDocument();
-        root = CreateNode(doc, "root");
-        SetRootNode(doc, root);
-    }
-    void TearDown() override {
-        FreeDocument(doc);
-        TempDirTest::TearDown();
-    }
-    bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
     std::string xml(bool ambiguity) {
         const std::string path = tmp.file("out.xml");
         File* f = open_file(path, ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
@@ -38,8 +27,6 @@ protected:
         close_file(f);
         return read_test_file(path);
     }
-    ReloadDocument* doc = nullptr;
-    ReloadNode* root = nullptr;
 };
 
 TEST_F(ReloadExtTest, NameIdTables) {

@@ -6,31 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
+#include "support/reloadfixture.h"
 
 namespace {
 
-class ReloadNodesTest : public TempDirTest {
+class ReloadNodesTest : public ReloadDocTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        doc = CreateDocument();
-        root = CreateNode(doc, "root");
-        SetRootNode(doc, root);
-    }
-    void TearDown() override {
-        FreeDocument(doc);
-        TempDirTest::TearDown();
-    }
-    bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
     // The children's names in order, joined with spaces.
     static std::string names(ReloadNode* parent) {
         std::string out;
         for (ReloadNode* c = FirstChildNode(parent); c; c = NextSiblingNode(c)) out += (out.empty() ? "" : " ") + GetNodeName(c);
         return out;
     }
-    ReloadDocument* doc = nullptr;
-    ReloadNode* root = nullptr;
 };
 
 TEST_F(ReloadNodesTest, ConversionsBetweenKinds) {
