@@ -164,7 +164,8 @@ bool give_empty_table(ReloadDocument* doc, int capacity) {
     if (!doc->strings[0]) return false;
     doc->string_count = 1;
     doc->string_capacity = capacity;
-    if (!FindStringIndex("", doc) && doc->name_hash) NameHashAdd(doc->name_hash, doc->strings[0], 0);
+    // The empty name is in the hash like every other name.
+    NameHashAdd(doc->name_hash, doc->strings[0], 0);
     return true;
 }
 
