@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <unistd.h>
 
 #include "foundation/filelayer.h"
+#include "foundation/paths.h"
 
 std::string log_dir;
 bool debug_log_errors = false;
@@ -23,11 +22,7 @@ const char kSeparator[] = "\r\n \\....----~~~~````\\\r\n";  // 23 bytes
 std::string log_path() { return log_dir + "g_debug.txt"; }
 std::string archive_path() { return log_dir + "g_debug_archive.txt"; }
 
-std::string absolute_of(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return ec ? path : p.lexically_normal().string();
-}
+std::string absolute_of(const std::string& path) { return simplify_path(absolute_path(path)); }
 
 // Reads at most kArchiveWindow bytes of f from offset, first skipping past the
 // next line feed when asked, so the text kept begins at a line start.
@@ -77,7 +72,7 @@ void debug_with_level(const char* text, int level) {
 
 void start_debug_log() {
     const std::string log = log_path();
-    if (::access(log.c_str(), F_OK) != 0) return;
+    if (!file_exists(log)) return;
     if (absolute_of(log) == kept_log_path) return;
 
     File* lf = open_file(log, ACCESS_READ);
@@ -96,13 +91,13 @@ void start_debug_log() {
 
     // The old log goes only once its tail is safely in the archive.
     std::string archive = kept + kSeparator + tail;
-    if (write_file_bytes(archive_path(), archive)) ::unlink(log.c_str());
+    if (write_file_bytes(archive_path(), archive)) remove_file(log);
 }
 
 void finish_debug_log() {
     if (debug_log_errors)
         kept_log_path = absolute_of(log_path());
     else
-        ::unlink(log_path().c_str());
+        remove_file(log_path());
     debug_log_errors = false;
 }

@@ -1,8 +1,6 @@
 // filelayer.cpp
 #include "foundation/filelayer.h"
 
-#include "foundation/osservices.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,13 +182,6 @@ const char* file_name_part_c(const char* path) {
         if (*p == '/' || *p == '\\') part = p + 1;
     return part;
 }
-
-void copy_file_notify(const std::string& source, const std::string& destination) {
-    filecopy_succeeded(source, destination);
-}
-
-// No editor channel is attached while the open-file registry is off.
-void send_file_modified(const std::string&) {}
 
 void fail_nth_file_write(int n) { writes_until_failure = n > 0 ? n : 0; }
 void fail_nth_file_close(int n) { closes_until_failure = n > 0 ? n : 0; }

@@ -73,6 +73,7 @@ const char* file_name_part_c(const char* path);
 
 // Copies source over destination; when the open-file registry tracks the
 // destination, the editor is told it changed. Callers check the copy themselves.
+// These two live in the open-file registry (foundation/openfileregistry.h).
 void copy_file_notify(const std::string& source, const std::string& destination);
 // Tells the editor that path changed: "M " + its file name. Nothing happens
 // while no editor channel is attached.

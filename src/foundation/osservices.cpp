@@ -71,7 +71,9 @@ std::string win_error_text(int code) {
     char buf[256];
     // The GNU strerror_r returns the text, which need not be in buf.
     const char* text = strerror_r(code, buf, sizeof buf);
-    return text ? text : "";
+    std::string out = text ? text : "";
+    // A code the system has no message for gives no text.
+    return out.rfind("Unknown error", 0) == 0 ? "" : out;
 }
 
 int list_drives(StrArray& drives) {
@@ -133,6 +135,13 @@ void clear_readonly_attribute(const std::string& path) {
 int filecopy_succeeded(const std::string& source, const std::string& destination) {
     File* in = open_file(source, ACCESS_READ);
     if (!in) return 0;
+    struct stat from, to;
+    if (::fstat(in->fd, &from) == 0 && ::stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+        from.st_ino == to.st_ino) {
+        // Opening the destination would empty the source.
+        close_file(in);
+        return 0;
+    }
     File* out = open_file(destination, ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
     if (!out) {
         close_file(in);

@@ -9,7 +9,8 @@
 
 struct File;
 
-// The system's message for an error number (errno), without a line break.
+// The system's message for an error number (errno), without a line break;
+// empty for a code without a message.
 std::string win_error_text(int code);
 
 // Drives are mount points here: the root, the home folder, and the user's

@@ -1,12 +1,12 @@
 // paths.cpp
 #include "foundation/paths.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
-#include <random>
 #include <climits>
 #include <dirent.h>
 #include <fnmatch.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,28 +15,17 @@
 #include "foundation/debugprint.h"
 #include "foundation/filelayer.h"
 #include "foundation/osservices.h"
+#include "foundation/randomgen.h"
+#include "foundation/textutil.h"
 
 std::string orig_dir;
 
 namespace {
 
-// PLACEHOLDER until the shared generator lands.
-int rand_below(int n) {
-    static std::minstd_rand gen(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
-    return n > 0 ? static_cast<int>(gen() % static_cast<unsigned>(n)) : 0;
-}
-
 constexpr int kProbeAttempts = 100;  // fresh probe names tried before giving up
 constexpr int64_t kZeroChunk = 65536;
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-// folder + "/" + name, where an empty folder is the current one.
-std::string join(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
 
 // Position of the dot that starts the extension, or npos: at least one
 // character must stand between the last separator (or the start) and it.
@@ -47,18 +36,6 @@ size_t extension_dot(const std::string& path) {
     size_t first = sep == std::string::npos ? 0 : sep + 1;
     if (sep != std::string::npos && sep > dot) return std::string::npos;
     return dot > first ? dot : std::string::npos;
-}
-
-std::vector<std::string> split_at_slash(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find('/', start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
 }
 
 bool lstat_of(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
@@ -78,11 +55,6 @@ void copy_entry(const std::string& source, const std::string& destination) {
     ssize_t n = ::readlink(source.c_str(), target.data(), PATH_MAX);
     if (n < 0 || ::symlink(std::string(target.data(), static_cast<size_t>(n)).c_str(), destination.c_str()) != 0)
         debug("copy_entry: could not copy link " + source + " to " + destination + ": " + errno_text());
-}
-
-bool entry_exists(const std::string& path) {
-    struct stat st;
-    return lstat_of(path, st);
 }
 
 std::string crlf_lines(const std::string& text) {
@@ -114,6 +86,12 @@ void for_each_line(const std::string& bytes, Take take) {
 }
 
 }  // namespace
+
+std::string join_path(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
 
 std::string normalize_slashes(const std::string& path) {
     std::string out = path;
@@ -153,12 +131,12 @@ std::string absolute_path(const std::string& path) {
     if (is_absolute_path(path)) return path;
     std::vector<char> buf(PATH_MAX + 1);
     if (!::getcwd(buf.data(), buf.size())) return path;
-    return join(buf.data(), path);
+    return join_path(buf.data(), path);
 }
 
 std::string absolute_path_from_start_dir(const std::string& path, bool add_trailing_separator) {
     std::string out = path;
-    if (!is_absolute_path(out)) out = orig_dir.empty() ? absolute_path(out) : join(orig_dir, out);
+    if (!is_absolute_path(out)) out = orig_dir.empty() ? absolute_path(out) : join_path(orig_dir, out);
     if (add_trailing_separator && (out.empty() || out.back() != '/')) out += '/';
     return out;
 }
@@ -166,7 +144,9 @@ std::string absolute_path_from_start_dir(const std::string& path, bool add_trail
 std::string simplify_path(const std::string& path) {
     std::string p = normalize_slashes(path);
     bool absolute = is_absolute_path(p);
-    std::vector<std::string> parts = split_at_slash(p);
+    StrArray pieces;
+    split_text(p, pieces, "/");
+    std::vector<std::string> parts(pieces.items.begin(), pieces.items.end());
     size_t i = 0;
     size_t k = 0;  // leading ".." components that remain
     while (i < parts.size()) {
@@ -198,11 +178,10 @@ std::string relative_path(const std::string& path, const std::string& folder) {
     std::string f = simplify_path(folder);
     if (f.back() != '/') f += '/';
     if (!is_absolute_path(p)) return p;
-    if (p.size() + 1 >= f.size() && p.compare(0, f.size(), f) == 0) {
+    if (p.compare(0, f.size(), f) == 0) {
         std::string rest = p.substr(f.size());
-        return rest.empty() ? "." : rest;
+        return rest.empty() ? "." : rest;  // only when both are the root
     }
-    if (p == "/" && f == "/") return ".";
     return p;
 }
 
@@ -241,13 +220,18 @@ int folder_exists(const std::string& path) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? -1 : 0;
 }
 
+int entry_exists(const std::string& path) {
+    struct stat st;
+    return lstat_of(path, st) ? -1 : 0;
+}
+
 int is_folder_writable(const std::string& folder) {
-    std::string archinym = join(folder, "archinym.lmp");
+    std::string archinym = join_path(folder, "archinym.lmp");
     if (file_exists(archinym) && !can_write_file(archinym)) return 0;
     // The probe is created exclusively, so an existing file of that name is
     // never opened, let alone deleted; another name is tried instead.
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-        std::string probe = join(folder, "__testwrite_" + std::to_string(rand_below(100000)) + ".tmp");
+        std::string probe = join_path(folder, "__testwrite_" + std::to_string(rand_below(100000)) + ".tmp");
         File* f = open_file(probe, ACCESS_READ_WRITE, FILE_CREATE | FILE_EXCLUSIVE);
         if (f) {
             close_file(f);
@@ -257,6 +241,27 @@ int is_folder_writable(const std::string& folder) {
         if (errno != EEXIST) return 0;
     }
     return 0;
+}
+
+std::string find_file_anycase(const std::string& path) {
+    if (path.empty()) return "";
+    if (file_exists(path)) return path;
+    std::string folder = path_folder_part(path);
+    std::string name = path_file_part(path);
+    if (name.empty()) return "";
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return "";
+    std::string found;
+    while (struct dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        std::string candidate = join_path(folder, e->d_name);
+        if (file_exists(candidate)) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
 }
 
 int32_t file_length(const std::string& path) {
@@ -274,10 +279,10 @@ int32_t folder_size(const std::string& folder) {
     for (int i = 0; i <= names.ubound(); ++i) {
         struct stat st;
         // Links are not followed: their targets lie outside the tree.
-        if (lstat_of(join(folder, names[i]), st) && S_ISREG(st.st_mode)) total += static_cast<uint32_t>(st.st_size);
+        if (lstat_of(join_path(folder, names[i]), st) && S_ISREG(st.st_mode)) total += static_cast<uint32_t>(st.st_size);
     }
     list_folder(folder, "*", false, true, names);
-    for (int i = 0; i <= names.ubound(); ++i) total += static_cast<uint32_t>(folder_size(join(folder, names[i])));
+    for (int i = 0; i <= names.ubound(); ++i) total += static_cast<uint32_t>(folder_size(join_path(folder, names[i])));
     return static_cast<int32_t>(total);
 }
 
@@ -320,7 +325,7 @@ void list_folder(const std::string& folder, const std::string& mask, bool want_f
         if (name[0] == '.' && !include_hidden) continue;
         if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
         struct stat st;
-        if (!lstat_of(join(folder, name), st)) continue;
+        if (!lstat_of(join_path(folder, name), st)) continue;
         if (S_ISDIR(st.st_mode) == want_files) continue;
         names.resize_upper(names.ubound() + 1);
         names[names.ubound()] = name;
@@ -336,7 +341,7 @@ void copy_file_writable(const std::string& source, const std::string& destinatio
 void copy_folder_files(const std::string& source, const std::string& destination, bool include_hidden) {
     StrArray names;
     list_folder(source, "*", true, include_hidden, names);
-    for (int i = 0; i <= names.ubound(); ++i) copy_entry(join(source, names[i]), join(destination, names[i]));
+    for (int i = 0; i <= names.ubound(); ++i) copy_entry(join_path(source, names[i]), join_path(destination, names[i]));
 }
 
 std::string copydirectory(const std::string& source, const std::string& destination, bool include_hidden) {
@@ -345,13 +350,13 @@ std::string copydirectory(const std::string& source, const std::string& destinat
     StrArray names;
     list_folder(source, "*", true, include_hidden, names);
     for (int i = 0; i <= names.ubound(); ++i) {
-        std::string to = join(destination, names[i]);
-        copy_entry(join(source, names[i]), to);
+        std::string to = join_path(destination, names[i]);
+        copy_entry(join_path(source, names[i]), to);
         if (!entry_exists(to)) return "copydirectory: Couldn't copy file \"" + to + "\"";
     }
     list_folder(source, "*", false, include_hidden, names);
     for (int i = 0; i <= names.ubound(); ++i) {
-        std::string err = copydirectory(join(source, names[i]), join(destination, names[i]), include_hidden);
+        std::string err = copydirectory(join_path(source, names[i]), join_path(destination, names[i]), include_hidden);
         if (!err.empty()) return err;
     }
     return "";
@@ -365,10 +370,10 @@ void delete_folder(const std::string& folder, bool recurse) {
     }
     StrArray names;
     list_folder(folder, "*", true, true, names);
-    for (int i = 0; i <= names.ubound(); ++i) remove_file(join(folder, names[i]));
+    for (int i = 0; i <= names.ubound(); ++i) remove_file(join_path(folder, names[i]));
     if (recurse) {
         list_folder(folder, "*", false, true, names);
-        for (int i = 0; i <= names.ubound(); ++i) delete_folder(join(folder, names[i]), true);
+        for (int i = 0; i <= names.ubound(); ++i) delete_folder(join_path(folder, names[i]), true);
     }
     if (::rmdir(folder.c_str()) != 0) debug("Could not rmdir(" + folder + "): " + errno_text());
 }

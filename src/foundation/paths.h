@@ -16,6 +16,7 @@ struct File;
 extern std::string orig_dir;
 
 // Path text.
+std::string join_path(const std::string& folder, const std::string& name);  // "" folder: the current one
 std::string normalize_slashes(const std::string& path);  // every "\" becomes "/"
 std::string path_file_part(const std::string& path);     // "/games/" gives "games"
 std::string path_folder_part(const std::string& path);   // "/x.rpg" gives "/", "x.rpg" ""
@@ -34,7 +35,13 @@ int can_read_file(const std::string& path);
 // Creates a missing file (left in place, empty).
 int can_write_file(const std::string& path);
 int folder_exists(const std::string& path);
+// -1 when anything has that name: a file, a folder or a link (even a dangling one).
+int entry_exists(const std::string& path);
 int is_folder_writable(const std::string& folder);
+// Game files are named without regard to case: path itself when it exists,
+// else the entry of its folder whose name matches its file part in any case,
+// else "".
+std::string find_file_anycase(const std::string& path);
 
 // Lengths count in 32 bits (larger totals wrap); 0 when unreadable.
 int32_t file_length(const std::string& path);

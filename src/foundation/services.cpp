@@ -6,6 +6,7 @@
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
 #include "foundation/messagescreens.h"
+#include "foundation/writeguard.h"
 
 bool running_as_slave = false;
 const ControlKeys default_control_keys = {72, 80, 75, 77, 57, 28, 29, 1, 119, 1, 15, 36, 51};
@@ -45,7 +46,8 @@ int game_setoption(const std::string& name, const std::string& value) {
 }
 
 bool game_file_write_filter(const std::string& filename, bool write) {
-    return field_services.game_file_write_filter && field_services.game_file_write_filter(filename, write);
+    if (field_services.game_file_write_filter) return field_services.game_file_write_filter(filename, write);
+    return working_folder_write_filter(filename, write);
 }
 
 void reload_changed_global_lumps() {

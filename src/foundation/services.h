@@ -84,7 +84,8 @@ void reset_services();
 // Default: finish_debug_log when code is 0, then exit with code.
 [[noreturn]] void exit_program(bool fade, int code);
 int game_setoption(const std::string& name, const std::string& value);  // default 0
-bool game_file_write_filter(const std::string& filename, bool write);  // default: not tracked
+// Default: working_folder_write_filter (foundation/writeguard.h).
+bool game_file_write_filter(const std::string& filename, bool write);
 void reload_changed_global_lumps();  // default: nothing
 // Default: the fatal error with an unknown editor version.
 void fatal_editor_version_mismatch();

@@ -2,8 +2,6 @@
 #include "foundation/tempfolder.h"
 
 #include <cerrno>
-#include <ctime>
-#include <random>
 #include <cmath>
 #include <cstdlib>
 #include <pwd.h>
@@ -14,6 +12,7 @@
 #include "foundation/filelayer.h"
 #include "foundation/messagescreens.h"
 #include "foundation/osservices.h"
+#include "foundation/randomgen.h"
 #include "foundation/paths.h"
 #include "foundation/services.h"
 
@@ -22,12 +21,6 @@ std::string data_dir;
 std::string system_temp_folder = "/tmp";
 
 namespace {
-
-// PLACEHOLDER until the shared generator lands.
-int rand_below(int n) {
-    static std::minstd_rand gen(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
-    return n > 0 ? static_cast<int>(gen() % static_cast<unsigned>(n)) : 0;
-}
 
 constexpr int kNameAttempts = 1000;  // suffixes tried in one base folder
 
@@ -38,11 +31,6 @@ WallClock temp_dir_clock = system_time;
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string in_folder(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
 }
 
 std::string temp_dir_name() {
@@ -65,7 +53,7 @@ bool is_own_private_folder(const std::string& path) {
 // Makes a fresh private folder in base; "" when none could be made.
 std::string make_temp_dir_in(const std::string& base) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string path = in_folder(base, temp_dir_name());
+        std::string path = join_path(base, temp_dir_name());
         if (::mkdir(path.c_str(), 0700) == 0) {
             if (is_own_private_folder(path)) return path + "/";
             continue;
@@ -107,11 +95,6 @@ bool same_entry(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-bool entry_exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // The move across file systems, where rename cannot go.
 bool copy_then_delete(const std::string& source, const std::string& destination) {
     if (folder_exists(source)) {
@@ -122,6 +105,17 @@ bool copy_then_delete(const std::string& source, const std::string& destination)
     if (!filecopy_succeeded(source, destination)) return false;
     remove_file(source);
     return true;
+}
+
+// The name as given, in data_dir (while it is set), beside the program.
+std::string locate(const std::string& name, int (*exists)(const std::string&)) {
+    if (exists(name)) return name;
+    for (const std::string* folder : {&data_dir, &exedir}) {
+        if (folder->empty()) continue;
+        std::string path = join_path(*folder, name);
+        if (exists(path)) return path;
+    }
+    return "";
 }
 
 }  // namespace
@@ -145,8 +139,8 @@ void set_temp_dir_clock(WallClock clock) { temp_dir_clock = clock ? clock : syst
 void find_documents_folder() {
     std::string profile = env("USERPROFILE");
     if (!profile.empty()) {
-        documents_dir = in_folder(profile, "My Documents");
-        if (!folder_exists(documents_dir)) documents_dir = in_folder(profile, "Documents");
+        documents_dir = join_path(profile, "My Documents");
+        if (!folder_exists(documents_dir)) documents_dir = join_path(profile, "Documents");
         return;
     }
     documents_dir = xdg_documents_folder();
@@ -154,23 +148,13 @@ void find_documents_folder() {
     while (documents_dir.size() > 1 && documents_dir.back() == '/') documents_dir.pop_back();
 }
 
-std::string locate_file(const std::string& name) {
-    if (file_exists(name)) return name;
-    if (!data_dir.empty() && file_exists(in_folder(data_dir, name))) return in_folder(data_dir, name);
-    if (!exedir.empty() && file_exists(in_folder(exedir, name))) return in_folder(exedir, name);
-    return "";
-}
+std::string locate_file(const std::string& name) { return locate(name, file_exists); }
 
-std::string locate_folder(const std::string& name) {
-    if (folder_exists(name)) return name;
-    if (!data_dir.empty() && folder_exists(in_folder(data_dir, name))) return in_folder(data_dir, name);
-    if (!exedir.empty() && folder_exists(in_folder(exedir, name))) return in_folder(exedir, name);
-    return "";
-}
+std::string locate_folder(const std::string& name) { return locate(name, folder_exists); }
 
 int file_exists_in_folder(const std::string& folder, const std::string& name) {
     if (name.empty()) return folder_exists(folder);
-    return file_exists(in_folder(folder, name));
+    return file_exists(join_path(folder, name));
 }
 
 std::string file_size_text(const std::string& path) {

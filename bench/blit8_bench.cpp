@@ -1,0 +1,90 @@
+// blit8_bench.cpp - page blits, sprite drawing and page zoom against a 55 ms tick
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "presentation/blit8.h"
+#include "presentation/drawing.h"
+#include "presentation/frame.h"
+#include "presentation/palette16.h"
+
+namespace {
+
+Frame* noisy_page() {
+    Frame* f = frame_new(320, 200);
+    for (int i = 0; i < 320 * 200; ++i) f->image[i] = static_cast<uint8_t>((i * 37) ^ (i >> 5));
+    return f;
+}
+
+// The yardstick: one memcpy per row of a page.
+void BM_PageRowsMemcpy(benchmark::State& state) {
+    Frame* src = noisy_page();
+    Frame* dest = frame_new(320, 200);
+    for (auto _ : state) {
+        for (int y = 0; y < 200; ++y) std::memcpy(dest->image + y * 320, src->image + y * 320, 320);
+        benchmark::ClobberMemory();
+    }
+    frame_unload(&src);
+    frame_unload(&dest);
+}
+BENCHMARK(BM_PageRowsMemcpy);
+
+void BM_BlitRectOpaquePage(benchmark::State& state) {
+    Frame* src = noisy_page();
+    Frame* dest = frame_new(320, 200);
+    for (auto _ : state) {
+        blit_rect_8bit(src, dest, nullptr, 0, 0, 0, 319, 199, false);
+        benchmark::ClobberMemory();
+    }
+    frame_unload(&src);
+    frame_unload(&dest);
+}
+BENCHMARK(BM_BlitRectOpaquePage);
+
+// 300 paletted 20 x 20 sprites with transparent pixels, drawn the way the
+// game draws them (clip, palette table, transparent blit).
+void BM_300TransparentPalettedSprites(benchmark::State& state) {
+    Frame* page = frame_new(320, 200, 1, true);
+    Frame* sprite = frame_new(20, 20);
+    for (int i = 0; i < 400; ++i) sprite->image[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 16);
+    Palette16 pal = {};
+    for (int i = 0; i < 16; ++i) pal.col[i] = static_cast<uint8_t>(100 + i);
+    pal.refcount = NOREFC;
+    for (auto _ : state) {
+        for (int n = 0; n < 300; ++n) drawclipped(sprite, page, &pal, (n * 53) % 330 - 10, (n * 29) % 210 - 10, true);
+        benchmark::ClobberMemory();
+    }
+    frame_unload(&sprite);
+    frame_unload(&page);
+}
+BENCHMARK(BM_300TransparentPalettedSprites);
+
+void BM_ZoomPage(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    const int smooth = static_cast<int>(state.range(1));
+    Frame* src = noisy_page();
+    std::vector<uint8_t> dest(size_t(320 * zoom) * size_t(200 * zoom));
+    for (auto _ : state) {
+        zoom_8bit(src->image, dest.data(), 320, 200, 320 * zoom, zoom, smooth);
+        benchmark::ClobberMemory();
+    }
+    frame_unload(&src);
+}
+BENCHMARK(BM_ZoomPage)->Args({4, 0})->Args({3, 1})->Args({2, 1});
+
+void BM_ZoomPageTo32(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    Frame* src = noisy_page();
+    std::vector<uint32_t> colours(256);
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = 0x010101u * uint32_t(i);
+    std::vector<uint32_t> dest(size_t(320 * zoom) * size_t(200 * zoom));
+    for (auto _ : state) {
+        zoom_8bit_to_32bit(src->image, dest.data(), 320, 200, 320 * zoom, zoom, 1, colours.data());
+        benchmark::ClobberMemory();
+    }
+    frame_unload(&src);
+}
+BENCHMARK(BM_ZoomPageTo32)->Arg(2)->Arg(3);
+
+}  // namespace

@@ -1,0 +1,45 @@
+// test_child.cpp - a child program for the process tests. Modes:
+//   exit N       ends at once with code N
+//   line-exit N  reads one line from standard input, then ends with code N
+//   echo         copies standard input to standard output until it closes
+//   args         writes each further argument on a line of its own
+//   pause        waits for a signal
+//   stubborn     ignores SIGTERM, says "ready", then waits for a signal
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 100;
+    const char* mode = argv[1];
+    int code = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (std::strcmp(mode, "exit") == 0) return code;
+    if (std::strcmp(mode, "line-exit") == 0) {
+        int c;
+        while ((c = std::getchar()) != EOF && c != '\n') {}
+        return code;
+    }
+    if (std::strcmp(mode, "echo") == 0) {
+        int c;
+        while ((c = std::getchar()) != EOF) {
+            std::putchar(c);
+            if (c == '\n') std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (std::strcmp(mode, "args") == 0) {
+        for (int i = 2; i < argc; ++i) std::printf("[%s]\n", argv[i]);
+        return 0;
+    }
+    if (std::strcmp(mode, "stubborn") == 0) {
+        std::signal(SIGTERM, SIG_IGN);
+        std::printf("ready\n");
+        std::fflush(stdout);
+    }
+    if (std::strcmp(mode, "pause") == 0 || std::strcmp(mode, "stubborn") == 0) {
+        for (;;) pause();
+    }
+    return 101;
+}
