@@ -12,6 +12,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
 #include "foundation/reloadnodes.h"
+#include "foundation/textutil.h"
 
 namespace {
 
@@ -395,12 +396,10 @@ int XMLValueMode(ReloadNode* node, bool ambiguity) {
 
 bool XMLValueIsAmbiguous(ReloadNode* node) {
     const std::string text = GetNodeString(node);
-    if (text == "0") return true;
+    if (is_integer_text(text)) return true;
     // A number that runs to the end of the text changes when a digit is
     // appended; one followed by anything else does not.
     const std::string more = text + "1";
-    const int32_t i = text_leading_int(text.data(), text.size());
-    if (i != 0 && text_leading_int(more.data(), more.size()) != i) return true;
     const double f = text_leading_number(text.data(), text.size());
     return f != 0.0 && text_leading_number(more.data(), more.size()) != f;
 }

@@ -221,7 +221,7 @@ TEST_F(ReloadExtTest, AmbiguousValues) {
     };
     const Case cases[] = {
         {"0", true}, {"12", true}, {"-3", true}, {"1.5", true}, {"1e5", true},
-        {"12abc", false}, {"abc", false}, {"0.0", false}, {"", false},
+        {"&H1F", true}, {"12abc", false}, {"abc", false}, {"0.0", false}, {"", false},
     };
     ReloadNode* n = AppendChild(root, "n");
     for (const Case& c : cases) {
