@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kGenMaxPal16 = 38;  // highest 16-colour palette number in the general data
 
-int32_t clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 int32_t advance(const Font* f, uint8_t c) { return f ? f->w[c] : 0; }
@@ -58,7 +53,7 @@ size_t layout_tag(const std::string& text, size_t i, PrintStrState& st, TextLine
         st.leftmargin = n;
         out.push_back({TextOp::SetLeftMargin, n, nullptr});
     } else if (letters == "RM") {
-        st.rightmargin = clamp32(int64_t(wide) - n);
+        st.rightmargin = text_coord(int64_t(wide) - n);
         out.push_back({TextOp::SetRightMargin, st.rightmargin, nullptr});
     } else {
         return 0;
@@ -113,8 +108,8 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
     bool after_newline = false;
 
     auto finish = [&](int64_t next_x, int64_t next_charnum) {
-        out.push_back({TextOp::SetX, clamp32(next_x), nullptr});
-        out.push_back({TextOp::SetCharnum, clamp32(next_charnum), nullptr});
+        out.push_back({TextOp::SetX, text_coord(next_x), nullptr});
+        out.push_back({TextOp::SetCharnum, text_coord(next_charnum), nullptr});
         return out;
     };
     auto cut_at_end = [&]() {
@@ -128,7 +123,7 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
 
         if (c == '\n' && withnewlines) {
             if (i + 1 < endchar) {
-                line_end_x = clamp32(x);
+                line_end_x = text_coord(x);
                 return finish(st.startx, i + 1);  // no left margin after a newline
             }
             ++i;
@@ -139,20 +134,20 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
             const size_t close = text.find('}', static_cast<size_t>(i + 2));
             if (close != std::string::npos) {
                 i = static_cast<int64_t>(close) + 1;
-                if (marktags) out.push_back({TextOp::SetCharnum, clamp32(i), nullptr});
+                if (marktags) out.push_back({TextOp::SetCharnum, text_coord(i), nullptr});
                 continue;
             }
         }
         if (c == 15 || c == 16 || c == 17) {
             i = std::min(i + 2, len);
-            if (marktags) out.push_back({TextOp::SetCharnum, clamp32(i), nullptr});
+            if (marktags) out.push_back({TextOp::SetCharnum, text_coord(i), nullptr});
             continue;
         }
         if (c == '$' && withtags) {
             const size_t next = layout_tag(text, static_cast<size_t>(i), st, out, line_height, wide);
             if (next) {
                 i = static_cast<int64_t>(next);
-                if (marktags) out.push_back({TextOp::SetCharnum, clamp32(i), nullptr});
+                if (marktags) out.push_back({TextOp::SetCharnum, text_coord(i), nullptr});
                 continue;
             }
         }
@@ -173,10 +168,10 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
             int64_t next_x = int64_t(st.startx) + st.leftmargin;
             if (end.seen && end.index <= space.index) {
                 out.resize(end.outlen);
-                next_x = line_end_x = clamp32(end.x);
+                next_x = line_end_x = text_coord(end.x);
             } else {
                 out.resize(space.outlen);
-                line_end_x = clamp32(space.x);
+                line_end_x = text_coord(space.x);
             }
             line_height = space.height;
             return finish(next_x, space.index + 1);
@@ -188,11 +183,11 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
             out.pop_back();
             x -= advance(st.font, c);
         }
-        line_end_x = clamp32(x);
+        line_end_x = text_coord(x);
         int64_t next_x = int64_t(st.startx) + st.leftmargin;
         if (end.seen) {
             cut_at_end();
-            next_x = line_end_x = clamp32(end.x);
+            next_x = line_end_x = text_coord(end.x);
         }
         return finish(next_x, next);
     }
@@ -200,15 +195,20 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
     // The end of the text, or a newline at the end character.
     cut_at_end();
     int64_t next_x = after_newline ? st.startx : int64_t(st.startx) + st.leftmargin;
-    line_end_x = clamp32(x);
-    if (end.seen) next_x = line_end_x = clamp32(end.x);
+    line_end_x = text_coord(x);
+    if (end.seen) next_x = line_end_x = text_coord(end.x);
     return finish(next_x, i);
+}
+
+int32_t text_coord(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 void apply_text_command(PrintStrState& st, const TextCmd& cmd) {
     switch (cmd.op) {
     case TextOp::Char:
-        st.x = clamp32(int64_t(st.x) + advance(st.font, static_cast<uint8_t>(cmd.value)));
+        st.x = text_coord(int64_t(st.x) + advance(st.font, static_cast<uint8_t>(cmd.value)));
         break;
     case TextOp::SetX: st.x = cmd.value; break;
     case TextOp::SetLeftMargin: st.leftmargin = cmd.value; break;
@@ -232,8 +232,8 @@ bool measuring_state(PrintStrState& st, int32_t fontnum, int32_t x, int32_t y, i
     }
     st = PrintStrState{};
     st.font = st.initial_font = f;
-    st.x = st.startx = clamp32(int64_t(x) + f->offset_x);
-    st.y = clamp32(int64_t(y) + f->offset_y);
+    st.x = st.startx = text_coord(int64_t(x) + f->offset_x);
+    st.y = text_coord(int64_t(y) + f->offset_y);
     st.rightmargin = wide;
     return true;
 }
@@ -255,7 +255,7 @@ void find_text_char_position(TextLayoutSummary* out, const std::string& text, in
         out->w = std::max(out->w, endx);
         out->lastw = endx;
         out->lasth = height;
-        st.y = clamp32(int64_t(st.y) + height);
+        st.y = text_coord(int64_t(st.y) + height);
         for (const TextCmd& cmd : line) apply_text_command(st, cmd);
         if (start == endchar || st.charnum <= start) break;
     }
@@ -286,7 +286,7 @@ void find_point_in_text(TextPointResult* out, int32_t px, int32_t py, const std:
         int32_t endx = 0;
         const TextLine line = layout_text_fragment(text, TEXT_ALL, st, endx, line_height, wide, withtags,
                                                    withnewlines, true);
-        st.y = clamp32(int64_t(st.y) + line_height);
+        st.y = text_coord(int64_t(st.y) + line_height);
         for (const TextCmd& cmd : line) {
             if (cmd.op != TextOp::Char) {
                 if (cmd.op != TextOp::SwitchPalette) apply_text_command(st, cmd);
@@ -297,7 +297,7 @@ void find_point_in_text(TextPointResult* out, int32_t px, int32_t py, const std:
                 break;
             }
             const int32_t w = advance(st.font, static_cast<uint8_t>(cmd.value));
-            st.x = clamp32(int64_t(st.x) + w);
+            st.x = text_coord(int64_t(st.x) + w);
             if (py < st.y && px < st.x) {
                 out->exact = true;
                 st.x -= w;

@@ -64,6 +64,8 @@ size_t parse_markup_tag(const std::string& text, size_t pos, std::string& letter
 TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStrState state, int32_t& line_end_x,
                               int32_t& line_height, int32_t wide, bool withtags, bool withnewlines,
                               bool marktags = false);
+// Pen arithmetic is done in 64 bits and saturated back to 32.
+int32_t text_coord(int64_t v);
 // Applies one command to the state without drawing (a character moves x).
 void apply_text_command(PrintStrState& state, const TextCmd& cmd);
 

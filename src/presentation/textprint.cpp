@@ -86,7 +86,8 @@ void draw_text_line(Frame* dest, PrintStrState& st, int layer, const TextLine& l
                 const Frame glyph = font_glyph_frame(fl, ch);
                 const FontChar& fc = fl->chr[ch];
                 if (glyph.w > 0)
-                    drawclipped(&glyph, dest, &st.localpal, st.x + fc.offx, st.y - f->h + fc.offy, transparent);
+                    drawclipped(&glyph, dest, &st.localpal, text_coord(int64_t(st.x) + fc.offx),
+                                text_coord(int64_t(st.y) - f->h + fc.offy), transparent);
             }
             apply_text_command(st, cmd);
             break;
@@ -130,8 +131,8 @@ void printstr(Frame* dest, PrintStrState& st, const std::string& text, int32_t e
     st.initial_font = st.font;
     st.initial_fgcolor = st.fgcolor;
     st.charnum = 0;
-    st.x = x + st.font->offset_x;
-    st.y = y + st.font->offset_y;
+    st.x = text_coord(int64_t(x) + st.font->offset_x);
+    st.y = text_coord(int64_t(y) + st.font->offset_y);
     st.startx = st.x;
     st.leftmargin = 0;
     st.rightmargin = wide;
@@ -145,7 +146,7 @@ void printstr(Frame* dest, PrintStrState& st, const std::string& text, int32_t e
         TextLine line = layout_text_fragment(text, endchar, st, endx, height, wide, withtags, withnewlines);
         const int64_t fh = st.font ? st.font->h : 0;
         const bool visible = st.y <= cliprect.bottom + fh && int64_t(st.y) + height > cliprect.top - fh;
-        st.y += height;
+        st.y = text_coord(int64_t(st.y) + height);
         draw_text_line(dest, st, 0, line, visible);
         if (have_previous) {
             draw_text_line(dest, main, 1, previous, previous_visible);
@@ -155,7 +156,7 @@ void printstr(Frame* dest, PrintStrState& st, const std::string& text, int32_t e
         previous = std::move(line);
         previous_visible = visible;
         have_previous = true;
-        main.y += height;
+        main.y = text_coord(int64_t(main.y) + height);
     }
     st = main;
 }

@@ -1,7 +1,7 @@
 // textprint_test.cpp - laying out, measuring and drawing marked-up text
 #include "presentation/textprint.h"
 
-#include "foundation/services.h"
+#include "gamefolder.h"
 #include "pixels.h"
 #include "presentation/drawing.h"
 #include "presentation/fonts.h"
@@ -10,7 +10,6 @@
 #include "presentation/palette16.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/videopages.h"
-#include "support/tempdir.h"
 
 namespace {
 
@@ -50,7 +49,10 @@ std::string describe(const TextCmd& c) {
 
 std::string describe(const TextLine& line) {
     std::string s;
-    for (const TextCmd& c : line) s += (s.empty() ? "" : " ") + describe(c);
+    for (const TextCmd& c : line) {
+        if (!s.empty()) s += ' ';
+        s += describe(c);
+    }
     return s;
 }
 
@@ -59,13 +61,10 @@ void record_char(int ch, int x, int y) {
     printed.insert(printed.end(), {ch, x, y});
 }
 
-class TextTest : public TempDirTest {
+class TextTest : public GameFolderTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        palette16_init_cache();
-        workingdir = tmp.path();
-        lumpbase = tmp.file("game");
+        GameFolderTest::SetUp();
         IntArray data;
         get_default_font(data);
         setfonts_from_legacy(data);
@@ -76,17 +75,13 @@ protected:
     void TearDown() override {
         frame_unload(&dest);
         release_font_slots();
-        palette16_init_cache();
         reset_presentation_hooks();
         gfx_backend_slots.gfx_printchar = nullptr;
         printed.clear();
         gen[38] = 0;
-        lumpbase.clear();
-        workingdir.clear();
-        TempDirTest::TearDown();
+        GameFolderTest::TearDown();
     }
     void use_block_font() { setfonts_from_legacy(block_font_data()); }
-    bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
 
     PrintStrState state_in(int fontnum, int fg = 15) const {
         PrintStrState st;
