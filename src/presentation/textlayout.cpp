@@ -131,7 +131,8 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
             break;
         }
         if (c == 8 && i + 1 < len && text[static_cast<size_t>(i + 1)] == '{') {
-            const size_t close = text.find('}', static_cast<size_t>(i + 2));
+            // The closing brace is looked for from the third character after the backspace.
+            const size_t close = text.find('}', static_cast<size_t>(i + 3));
             if (close != std::string::npos) {
                 i = static_cast<int64_t>(close) + 1;
                 if (marktags) out.push_back({TextOp::SetCharnum, text_coord(i), nullptr});

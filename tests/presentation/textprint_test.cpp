@@ -272,7 +272,8 @@ TEST_F(TextTest, TagsInTheLayout) {
         {"${KP-1}", "c:$ c:{ c:K c:P c:- c:1 c:} x=0 n=7", false},
         {"a\b{zz}b", "c:a c:b x=0 n=7", false},
         {"a\b{zz}b", "c:a n=6 c:b x=0 n=7", true},
-        {"a\b{}b", "c:a c:b x=0 n=5", false},
+        {"a\b{}}b", "c:a c:b x=0 n=6", false},     // the first "}" is too early to close
+        {"a\b{}b", "c:a c#8 c:{ c:} c:b x=0 n=5", false},
         {"a\b{zz", "c:a c#8 c:{ c:z c:z x=0 n=5", false},
         {"a\x10Zb", "c:a c:b x=0 n=4", false},
         {"a\x0fZ\x11", "c:a n=3 n=4 x=0 n=4", true},
