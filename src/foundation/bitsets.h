@@ -1,0 +1,21 @@
+// bitsets.h - integer arrays used as sets of bits, 16 to an element: bit b of
+// the set based at element w is bit b mod 16 of element w + b / 16
+#pragma once
+#include <cstdint>
+
+#include "foundation/boundedarray.h"
+
+// Sets (value non-zero) or clears the bit; the element's other bits, its
+// upper 16 included, stay. An element past the array is logged and ignored.
+void setbit(IntArray& bits, int w, int b, int value);
+
+// Logs the overflow and answers 0; the out-of-line part of readbit.
+int readbit_overflow(const IntArray& bits, int w, int b);
+
+// 1 when the bit is set, else 0 (1, not -1). An element past the array is
+// logged and reads as 0. Inline: tag and option tests run it constantly.
+inline int readbit(const IntArray& bits, int w, int b) {
+    int64_t e = int64_t(w) + b / 16;
+    if (b < 0 || e < bits.lo || e > bits.hi) return readbit_overflow(bits, w, b);
+    return (bits[static_cast<int>(e)] >> (b % 16)) & 1;
+}
