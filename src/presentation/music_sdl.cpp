@@ -103,6 +103,16 @@ int slot_of(int n, bool is_slot) {
     return sound_slot_with_id(n);
 }
 
+// Frees the slot's sample and empties the slot.
+void clear_slot(SoundSlot& s) {
+    if (s.buf) Mix_FreeChunk(s.buf);
+    s.buf = nullptr;
+    s.used = false;
+    s.effectID = 0;
+    s.paused = false;
+    s.playing = false;
+}
+
 std::string truth(bool b) { return b ? "-1" : "0"; }
 
 }  // namespace
@@ -279,9 +289,7 @@ int next_free_sound_slot() {
         slot_cursor = (slot_cursor + 1) % kSoundSlots;
         SoundSlot& s = slots[slot_cursor];
         if (!s.playing && !s.paused) {
-            if (s.buf) Mix_FreeChunk(s.buf);
-            s.buf = nullptr;
-            s.used = false;
+            clear_slot(s);
             return slot_cursor;
         }
     }
@@ -293,12 +301,7 @@ void sound_unload_slot(int slot) {
     SoundSlot& s = slots[slot];
     // Its channel is stopped first, so the mixer never plays a freed sample.
     if (mixer_open() && (s.playing || s.paused)) Mix_HaltChannel(slot);
-    if (s.buf) Mix_FreeChunk(s.buf);
-    s.buf = nullptr;
-    s.used = false;
-    s.effectID = 0;
-    s.paused = false;
-    s.playing = false;
+    clear_slot(s);
 }
 
 void sound_play(int n, bool loop, bool is_slot) {

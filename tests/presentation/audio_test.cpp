@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/services.h"
+#include "presentation/presentationhooks.h"
 #include "support/tempdir.h"
 #include "wavdata.h"
 
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override {
         close_audio();
+        reset_presentation_hooks();  // init_audio fills the music description slot
         workingdir = saved[0];
         lumpbase = saved[1];
         TempDirTest::TearDown();
