@@ -11,6 +11,13 @@ void* item_of(const ChainedHashTable& table, HashedItem* link) {
     return reinterpret_cast<char*>(link) - table.memberoffset;
 }
 
+// hash mod numBuckets; a mask when the count is a power of two, as it
+// usually is, since a division costs more than a short chain walk.
+uint32_t bucket_of(const ChainedHashTable& table, uint32_t hash) {
+    const uint32_t n = table.numBuckets;
+    return (n & (n - 1)) == 0 ? hash & (n - 1) : hash % n;
+}
+
 }  // namespace
 
 void hash_construct(ChainedHashTable& table, int32_t memberoffset, uint32_t numBuckets) {
@@ -31,7 +38,7 @@ void hash_destruct(ChainedHashTable& table) {
 void hash_add(ChainedHashTable& table, void* item) {
     if (table.numBuckets == 0) return;
     HashedItem* link = link_of(table, item);
-    HashedItem*& head = table.table[link->hash % table.numBuckets];
+    HashedItem*& head = table.table[bucket_of(table, link->hash)];
     link->next = head;
     link->pprev = &head;
     if (head) head->pprev = &link->next;
@@ -52,7 +59,7 @@ void hash_remove(ChainedHashTable& table, void* item) {
 
 void* hash_find(const ChainedHashTable& table, uint32_t hash, const void* key) {
     if (table.numBuckets == 0) return nullptr;
-    for (HashedItem* link = table.table[hash % table.numBuckets]; link; link = link->next) {
+    for (HashedItem* link = table.table[bucket_of(table, hash)]; link; link = link->next) {
         if (link->hash != hash) continue;
         void* item = item_of(table, link);
         if (!key || !table.comparefunc || table.comparefunc(item, key)) return item;

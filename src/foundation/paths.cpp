@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
-#include <random>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <strings.h>
@@ -17,16 +15,12 @@
 #include "foundation/debugprint.h"
 #include "foundation/filelayer.h"
 #include "foundation/osservices.h"
+#include "foundation/randomgen.h"
+#include "foundation/textutil.h"
 
 std::string orig_dir;
 
 namespace {
-
-// PLACEHOLDER until the shared generator lands.
-int rand_below(int n) {
-    static std::minstd_rand gen(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
-    return n > 0 ? static_cast<int>(gen() % static_cast<unsigned>(n)) : 0;
-}
 
 constexpr int kProbeAttempts = 100;  // fresh probe names tried before giving up
 constexpr int64_t kZeroChunk = 65536;
@@ -42,18 +36,6 @@ size_t extension_dot(const std::string& path) {
     size_t first = sep == std::string::npos ? 0 : sep + 1;
     if (sep != std::string::npos && sep > dot) return std::string::npos;
     return dot > first ? dot : std::string::npos;
-}
-
-std::vector<std::string> split_at_slash(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find('/', start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
 }
 
 bool lstat_of(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
@@ -162,7 +144,9 @@ std::string absolute_path_from_start_dir(const std::string& path, bool add_trail
 std::string simplify_path(const std::string& path) {
     std::string p = normalize_slashes(path);
     bool absolute = is_absolute_path(p);
-    std::vector<std::string> parts = split_at_slash(p);
+    StrArray pieces;
+    split_text(p, pieces, "/");
+    std::vector<std::string> parts(pieces.items.begin(), pieces.items.end());
     size_t i = 0;
     size_t k = 0;  // leading ".." components that remain
     while (i < parts.size()) {

@@ -48,7 +48,8 @@ void grow_word_stack(WordStack& stack, int32_t n) {
     int64_t capacity = stack.base ? stack.capacity : 0;
     if (!stack.base) stack.top = 0;
     const int64_t needed = int64_t(stack.top) + n;
-    while (needed >= capacity || capacity == 0) capacity += capacity + kSmallStep > kLargeFrom ? kLargeStep : kSmallStep;
+    while (needed >= capacity || capacity == 0)
+        capacity += capacity + kSmallStep > kLargeFrom ? kLargeStep : kSmallStep;
     if (capacity > std::numeric_limits<int32_t>::max()) {
         fatal_error("out of memory");
         return;

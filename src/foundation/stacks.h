@@ -7,9 +7,9 @@
 // pushes. The top is a depth in words, so growth never has to move it.
 // An all-zero record is a valid empty stack.
 struct WordStack {
-    int32_t* base;     // null before the first allocation and after release
-    int32_t top;       // depth in words: base[top] is where the next word goes
-    int32_t capacity;  // room in words; -1 after release
+    int32_t* base = nullptr;  // null before the first allocation and after release
+    int32_t top = 0;          // depth in words: base[top] is where the next word goes
+    int32_t capacity = 0;     // room in words; -1 after release
 };
 
 // A 2048-byte block with room for 508 words.

@@ -2,8 +2,6 @@
 #include "foundation/tempfolder.h"
 
 #include <cerrno>
-#include <ctime>
-#include <random>
 #include <cmath>
 #include <cstdlib>
 #include <pwd.h>
@@ -14,6 +12,7 @@
 #include "foundation/filelayer.h"
 #include "foundation/messagescreens.h"
 #include "foundation/osservices.h"
+#include "foundation/randomgen.h"
 #include "foundation/paths.h"
 #include "foundation/services.h"
 
@@ -22,12 +21,6 @@ std::string data_dir;
 std::string system_temp_folder = "/tmp";
 
 namespace {
-
-// PLACEHOLDER until the shared generator lands.
-int rand_below(int n) {
-    static std::minstd_rand gen(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
-    return n > 0 ? static_cast<int>(gen() % static_cast<unsigned>(n)) : 0;
-}
 
 constexpr int kNameAttempts = 1000;  // suffixes tried in one base folder
 

@@ -30,7 +30,7 @@ std::vector<GfxV2Export> gfx_v2_exports;
 
 namespace {
 
-std::vector<GfxBackendInfo*> try_order;
+std::vector<GfxBackendInfo*> try_order = {&directx_backend, &sdl_backend, &fb_backend};
 GfxBackendInfo* current = nullptr;
 
 // ---- Defaults for slots a backend leaves out ------------------------------

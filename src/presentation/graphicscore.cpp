@@ -60,8 +60,12 @@ void push_palette_locked() {
 // "fps:" and the rate rounded to tenths, without a trailing ".0".
 std::string format_fps(int frames, double seconds) {
     long tenths = std::lround(frames * 10.0 / seconds);
-    std::string text = "fps:" + std::to_string(tenths / 10);
-    if (tenths % 10) text += "." + std::to_string(tenths % 10);
+    std::string text = "fps:";
+    text += std::to_string(tenths / 10);
+    if (tenths % 10) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
     return text;
 }
 

@@ -11,6 +11,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/randomgen.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -274,6 +275,19 @@ TEST_F(Paths, WritableFolderProbe) {
     EXPECT_EQ(is_folder_writable(at("missing")), 0);
     write_test_file(at("archinym.lmp"), "x\r\n");
     EXPECT_EQ(is_folder_writable(root), -1);
+}
+
+// A file that happens to have the probe's name is neither opened nor deleted.
+TEST_F(Paths, WritableProbeSparesAFileOfItsName) {
+    seed_mersenne_twister(99);
+    const std::string taken = at("__testwrite_" + std::to_string(rand_below(100000)) + ".tmp");
+    write_test_file(taken, "not ours");
+    seed_mersenne_twister(99);
+    EXPECT_EQ(is_folder_writable(root), -1);
+    EXPECT_EQ(read_test_file(taken), "not ours");
+    StrArray names;
+    list_folder(root, "*", true, true, names);
+    EXPECT_EQ(names.ubound(), 0);  // and the probe of another name is gone
 }
 
 // The tree the copy and delete routines are tried on: plain files, a

@@ -12,6 +12,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/paths.h"
+#include "foundation/randomgen.h"
 #include "foundation/services.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
@@ -110,9 +111,12 @@ TEST_F(TempFolder, BaseOrderAndTrailingSlash) {
     EXPECT_EQ(unique_temp_dir().rfind(exedir + "/torvanel", 0), 0u);
 }
 
-TEST_F(TempFolder, TwoInOneSecondDiffer) {
+// Same second, same seed: the second name collides and takes a new suffix.
+TEST_F(TempFolder, TwoInOneSecondWithOneSeedDiffer) {
     env.set("TEMP", folder("same"));
+    seed_mersenne_twister(42);
     const std::string a = unique_temp_dir();
+    seed_mersenne_twister(42);
     const std::string b = unique_temp_dir();
     EXPECT_NE(a, b);
     EXPECT_EQ(folder_exists(a), -1);

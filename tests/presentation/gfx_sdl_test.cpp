@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "foundation/services.h"
 #include "presentation/gfxbackend.h"
 #include "support/tempdir.h"
+#include "support/testbackend.h"
 
 namespace {
 
@@ -69,6 +71,26 @@ TEST_F(GfxSdlTest, OpensOnTheDummyDriverAfterDirectx) {
     EXPECT_FALSE(wantpolling);
     EXPECT_EQ(gfx_backend_slots.gfx_printchar, nullptr);
     EXPECT_EQ(gfx_backend_slots.gfx_getversion(), 1);
+}
+
+TEST_F(GfxSdlTest, RejectedDirectxLibraryFallsBackToSdl) {
+    std::filesystem::copy_file(std::string(test_backend_library_dir()) + "/gfx_test_v2.so", tmp.file("gfx_directx.so"));
+    open_sdl();
+    EXPECT_EQ(directx_backend.dylib, nullptr);
+    EXPECT_NE(read_log().find("gfx_version: does not support v1--reports v2"), std::string::npos);
+    EXPECT_EQ(gfxbackendinfo.rfind("gfx_sdl \"SDL 1.2.", 0), 0u) << gfxbackendinfo;
+}
+
+TEST_F(GfxSdlTest, ScreenFollowsThePageSize) {
+    open_sdl();
+    std::vector<unsigned char> page(330 * 210, 5);
+    gfx_backend_slots.gfx_showpage(page.data(), 330, 210);
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->w, 660);
+    EXPECT_EQ(screen->h, 420);
+    gfx_backend_slots.gfx_showpage(page.data(), 320, 200);
+    EXPECT_EQ(SDL_GetVideoSurface()->w, 640);
 }
 
 TEST_F(GfxSdlTest, GfxOptionChoosesSdl) {

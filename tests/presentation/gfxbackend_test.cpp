@@ -138,6 +138,7 @@ void poll_thread_keys(int32_t* keys) {
 }
 
 TEST_F(GfxBackendTest, MissingKeybitsUsesThePollThread) {
+    polled_keys_seen = 0;
     presentation_hooks.keybits_from_poll_thread = poll_thread_keys;
     GfxBackendInfo& lib = library_backend("test_nokeys");
     ASSERT_TRUE(load_backend(&lib));

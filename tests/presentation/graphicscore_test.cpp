@@ -32,6 +32,7 @@ protected:
         init_graphics();
     }
     void TearDown() override {
+        reset_resolution_state();
         close_graphics();
         init_backend_list();
         reset_presentation_hooks();
@@ -40,11 +41,12 @@ protected:
         testgfx_reset();
         show_fps = false;
         live_resize = false;
-        reset_resolution_state();
         TempDirTest::TearDown();
     }
+    // The minimum window size outlives a test; put it and the size back.
     static void reset_resolution_state() {
-        set_window_size(320, 200);
+        set_resizable(320, 200);
+        reset_resolution();
     }
     static TestBackendState& backend() { return testgfx_state(); }
     static MasterPalette ramp() {
