@@ -1,8 +1,10 @@
 // textutil_bench.cpp - word wrapping must stay close to linear in the text's length
 #include "foundation/textutil.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -22,18 +24,39 @@ std::string prose(size_t bytes) {
     return text;
 }
 
+// On a shared machine the fastest repetition is the steadiest figure.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Every size wraps pieces of the same 1 MB of prose, taken in turn, so the
+// smaller size cannot profit from meeting the very same text (and branches)
+// again on every iteration.
 void BM_word_wrap(benchmark::State& state) {
-    const std::string text = prose(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(word_wrap(text, 38, "\n"));
+    static const std::string all = prose(1000 * 1000);
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at + size <= all.size(); at += size) pieces.push_back(all.substr(at, size));
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(word_wrap(pieces[next], 38, "\n"));
+        next = (next + 1) % pieces.size();
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_word_wrap)->Arg(100 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_word_wrap)
+    ->Arg(100 * 1000)
+    ->Arg(1000 * 1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 // One long word: every line is a hard break.
 void BM_word_wrap_no_spaces(benchmark::State& state) {
     const std::string text(static_cast<size_t>(state.range(0)), 'x');
     for (auto _ : state) benchmark::DoNotOptimize(word_wrap(text, 38, "\n"));
 }
-BENCHMARK(BM_word_wrap_no_spaces)->Arg(100 * 1000)->Arg(1000 * 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_word_wrap_no_spaces)
+    ->Arg(100 * 1000)
+    ->Arg(1000 * 1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 }  // namespace

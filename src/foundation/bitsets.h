@@ -10,12 +10,15 @@
 void setbit(IntArray& bits, int w, int b, int value);
 
 // Logs the overflow and answers 0; the out-of-line part of readbit.
-int readbit_overflow(const IntArray& bits, int w, int b);
+[[gnu::cold]] int readbit_overflow(const IntArray& bits, int w, int b);
 
 // 1 when the bit is set, else 0 (1, not -1). An element past the array is
 // logged and reads as 0. Inline: tag and option tests run it constantly.
 inline int readbit(const IntArray& bits, int w, int b) {
-    int64_t e = int64_t(w) + b / 16;
-    if (b < 0 || e < bits.lo || e > bits.hi) return readbit_overflow(bits, w, b);
-    return (bits[static_cast<int>(e)] >> (b % 16)) & 1;
+    // Shifts stand in for / 16 and % 16 as b is checked to be non-negative;
+    // one unsigned compare tests both bounds.
+    uint64_t at = uint64_t(int64_t(w) + (b >> 4) - bits.lo);
+    if (b < 0 || at > uint64_t(int64_t(bits.hi) - bits.lo)) [[unlikely]]
+        return readbit_overflow(bits, w, b);
+    return (bits.items[static_cast<size_t>(at)] >> (b & 15)) & 1;
 }

@@ -1,0 +1,135 @@
+// lumpfiles_bench.cpp - unpacking a large game against a plain copy of its bytes
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/debuglog.h"
+#include "foundation/filelayer.h"
+#include "foundation/lumpfiles.h"
+#include "foundation/paths.h"
+
+namespace {
+
+constexpr int kLumps = 5000;
+constexpr int64_t kTotalBytes = 64LL * 1024 * 1024;
+
+struct Fixture {
+    std::string dir;
+    std::string game;
+    Fixture() {
+        const char* base = std::getenv("TMPDIR");
+        dir = std::string(base && *base ? base : "/tmp") + "/lumpbench-XXXXXX";
+        if (!mkdtemp(dir.data())) std::abort();
+        dir += "/";
+        log_dir = dir;
+        game = dir + "big.rpg";
+        std::filesystem::create_directory(dir + "src");
+        StrArray names;
+        names.resize_upper(kLumps - 1);
+        const int64_t each = kTotalBytes / kLumps;
+        std::string data(size_t(each), '\0');
+        for (int i = 0; i < kLumps; ++i) {
+            for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 31 + i) & 0xFF);
+            names[i] = "lump" + std::to_string(i) + ".bin";
+            int fd = ::open((dir + "src/" + names[i]).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::write(fd, data.data(), data.size()) != ssize_t(data.size())) std::abort();
+            ::close(fd);
+        }
+        lumpfiles(names, game, dir + "src/");
+        delete_folder(dir + "src", true);
+    }
+    ~Fixture() { delete_folder(dir, true); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_unlump_all(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string out = f.dir + "out/";
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete_folder(out, true);
+        makedir(out);
+        state.ResumeTiming();
+        unlump_all(f.game, out, false);
+    }
+    state.SetBytesProcessed(state.iterations() * kTotalBytes);
+}
+BENCHMARK(BM_unlump_all)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes copied into one file, 16 KB at a time: the cost of the data alone.
+void BM_plain_copy(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string out = f.dir + "copy.bin";
+    std::vector<char> buf(16384);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(out.c_str());
+        state.ResumeTiming();
+        int in = ::open(f.game.c_str(), O_RDONLY);
+        int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ssize_t n;
+        while ((n = ::read(in, buf.data(), buf.size())) > 0)
+            if (::write(to, buf.data(), size_t(n)) != n) std::abort();
+        ::close(in);
+        ::close(to);
+    }
+    state.SetBytesProcessed(state.iterations() * kTotalBytes);
+}
+BENCHMARK(BM_plain_copy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: the same bytes copied with plain read and write into the
+// same 5000 files, the lump offsets known beforehand. Making the files costs
+// far more than moving their bytes on most file systems.
+void BM_plain_copy_to_files(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string out = f.dir + "plain/";
+    struct Piece {
+        std::string name;
+        int64_t offset, size;
+    };
+    std::vector<Piece> pieces;
+    {
+        std::string bytes;
+        read_file_bytes(f.game, bytes);
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t zero = bytes.find('\0', at);
+            std::string name = lump_name_lower(bytes.substr(at, zero - at));
+            uint32_t size = lump_size_from_bytes(reinterpret_cast<const unsigned char*>(bytes.data() + zero + 1));
+            pieces.push_back({name, int64_t(zero + 5), int64_t(size)});
+            at = zero + 5 + size;
+        }
+    }
+    std::vector<char> buf(16384);
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete_folder(out, true);
+        makedir(out);
+        state.ResumeTiming();
+        int in = ::open(f.game.c_str(), O_RDONLY);
+        for (const Piece& p : pieces) {
+            int to = ::open((out + p.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::lseek(in, p.offset, SEEK_SET);
+            for (int64_t left = p.size; left > 0;) {
+                ssize_t n = ::read(in, buf.data(), size_t(std::min<int64_t>(left, int64_t(buf.size()))));
+                if (n <= 0 || ::write(to, buf.data(), size_t(n)) != n) std::abort();
+                left -= n;
+            }
+            ::close(to);
+        }
+        ::close(in);
+    }
+    state.SetBytesProcessed(state.iterations() * kTotalBytes);
+}
+BENCHMARK(BM_plain_copy_to_files)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
