@@ -29,6 +29,12 @@ struct BoundedArray {
     // new elements are value-initialised (0, the empty text).
     void redim(int lower, int upper) {
         if (upper < lower) upper = lower;
+        if (lower == lo) {
+            // Same lower bound: grow or shrink in place, so appends stay amortised O(1).
+            items.resize(static_cast<size_t>(int64_t(upper) - lower + 1));
+            hi = upper;
+            return;
+        }
         std::vector<T> fresh(static_cast<size_t>(int64_t(upper) - lower + 1));
         for (int i = std::max(lo, lower); i <= std::min(hi, upper); ++i)
             fresh[static_cast<size_t>(i - lower)] = std::move(items[static_cast<size_t>(i - lo)]);
