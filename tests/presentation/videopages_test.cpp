@@ -1,23 +1,17 @@
 // videopages_test.cpp
 #include "presentation/videopages.h"
 
+#include "pagesfixture.h"
 #include "pixels.h"
 #include "presentation/drawing.h"
-#include "support/tempdir.h"
 
 namespace {
 
-class VideoPagesTest : public TempDirTest {
+class VideoPagesTest : public PagesTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        init_video_state();
-    }
     void TearDown() override {
-        for (size_t i = 0; i < vpages.size(); ++i)
-            if (vpages[i]) freepage(int32_t(i));
+        PagesTest::TearDown();
         videopage_hooks = {};
-        TempDirTest::TearDown();
     }
     bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
 };
