@@ -5,6 +5,7 @@
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
+#include "presentation/spritecache.h"
 
 namespace {
 
@@ -17,10 +18,14 @@ int32_t add_wrapping(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-// frame_freemem has already released the pixels: only the set goes.
+// frame_freemem has released the pixels: the set goes unless instances
+// still show it. They hold references to the Frames, so then the records
+// are being refilled in place (a sprite cache reload), not freed, and the
+// set's pointer to them stays good.
 void release_from_frames(SpriteSet* set) {
     if (!set) return;
     if (set->frames && set->frames->sprset == set) set->frames->sprset = nullptr;
+    if (set->instances > 0) return;
     set->frames = nullptr;
     spriteset_free(set);
 }
@@ -39,7 +44,7 @@ SpriteSet* spriteset_attach(Frame* frames, int32_t frame_count) {
     if (frames->sprset) return frames->sprset;
     frame_hooks.spriteset_release = release_from_frames;
     frame_hooks.spriteset_summary = summarise;
-    SpriteSet* set = new SpriteSet{{}, frame_count, frames};
+    SpriteSet* set = new SpriteSet{{}, frame_count, frames, 0};
     frames->sprset = set;
     return set;
 }
@@ -134,12 +139,34 @@ void sprite_draw(const SpriteState* s, int32_t x, int32_t y, int32_t scale, bool
                add_wrapping(add_wrapping(y, f->offset_y), s->offset_y), scale, transparent, page);
 }
 
+SpriteSet* spriteset_load(int32_t sprtype, int32_t record) {
+    Frame* frames = frame_load(sprtype, record);
+    if (!frames) return nullptr;
+    const bool typed = sprtype >= sprite_types.lbound() && sprtype <= sprite_types.ubound();
+    return spriteset_attach(frames, typed ? sprite_types[sprtype].frames : frames->arraylen);
+}
+
+SpriteState* sprite_load(int32_t sprtype, int32_t record, int32_t pal) {
+    SpriteSet* set = spriteset_load(sprtype, record);
+    if (!set) return nullptr;
+    set->instances++;
+    return new SpriteState{set, set->frames, palette16_load(pal, sprtype, record), 0, nullptr, 0, 0, 0, 0, 0};
+}
+
 void sprite_unload(SpriteState** s) {
     if (!s || !*s) return;
     SpriteState* state = *s;
-    Frame* frames = state->set ? state->set->frames : nullptr;
-    // The last reference frees the Frames, and with them the set.
-    frame_unload(&frames);
+    if (SpriteSet* set = state->set) {
+        Frame* frames = set->frames;
+        const bool detached = !frames || frames->sprset != set;
+        set->instances--;
+        // The last reference frees the Frames, and with them an attached set.
+        frame_unload(&frames);
+        if (detached && set->instances <= 0) {
+            set->frames = nullptr;
+            spriteset_free(set);
+        }
+    }
     palette16_unload(&state->pal);
     delete state;
     *s = nullptr;

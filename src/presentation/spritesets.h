@@ -28,11 +28,14 @@ struct Animation {
 };
 
 // Hung off element 0 of a loaded sprite set's Frame array (its sprset) and
-// freed together with those Frames.
+// freed together with those Frames. When the sprite cache reloads the
+// Frames in place while instances still show the set, the set is detached
+// but kept for them, and goes with the last of them.
 struct SpriteSet {
     std::vector<Animation> animations;
     int32_t frame_count;  // frames per set of the sprite type
     Frame* frames;        // element 0 of the Frame array
+    int32_t instances;    // SpriteStates showing the set
 };
 
 // One drawable instance of a set. It holds one reference to the set's

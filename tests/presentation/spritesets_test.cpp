@@ -1,10 +1,12 @@
 // spritesets_test.cpp
 #include "presentation/spritesets.h"
 
+#include "foundation/services.h"
 #include "pixels.h"
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
+#include "presentation/spritecache.h"
 #include "presentation/videopages.h"
 #include "support/tempdir.h"
 
@@ -200,6 +202,157 @@ TEST(SpriteSets, FreeingTheSetFreesItsFrames) {
     spriteset_free(spriteset_attach(frames, 3));
     spriteset_free(nullptr);
     EXPECT_EQ(spriteset_attach(nullptr, 3), nullptr);
+}
+
+// Sets loaded from a hero sprite file of our own: pixel (x, y) of frame f
+// of set s is (x + y + f + s + salt) mod 16.
+constexpr int kHeroW = 32, kHeroH = 40;
+
+int hero_pixel(int x, int y, int f, int set, int salt) { return (x + y + f + set + salt) % 16; }
+
+std::string hero_file(int sets, int salt = 0) {
+    std::string bytes;
+    for (int set = 0; set < sets; ++set)
+        for (int f = 0; f < kFrames; ++f)
+            for (int x = 0; x < kHeroW; ++x)
+                for (int y = 0; y < kHeroH; y += 2)
+                    bytes += char(hero_pixel(x, y, f, set, salt) << 4 | hero_pixel(x, y + 1, f, set, salt));
+    return bytes;
+}
+
+// A palette lump of three palettes: colour i of palette n is 100 + 16n + i.
+std::string palette_file() {
+    std::string bytes = std::string("\x5c\x11\x02\x00", 4) + std::string(12, '\0');
+    for (int n = 0; n < 3; ++n)
+        for (int i = 0; i < 16; ++i) bytes += char(100 + 16 * n + i);
+    return bytes;
+}
+
+class SpriteLoadTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        lumpbase = tmp.file("game");
+        workingdir = tmp.path();
+        init_sprite_types();
+        sprite_cache_init();
+        palette16_init_cache();
+        write_test_file(tmp.file("game.pt0"), hero_file(2));
+        write_test_file(tmp.file("game.pal"), palette_file());
+    }
+    void TearDown() override {
+        sprite_empty_cache();
+        palette16_empty_cache();
+        lumpbase.clear();
+        workingdir.clear();
+        TempDirTest::TearDown();
+    }
+    static bool shows(const Frame* f, int frame, int set, int salt = 0) {
+        for (int y = 0; y < kHeroH; ++y)
+            for (int x = 0; x < kHeroW; ++x)
+                if (f->image[y * f->pitch + x] != hero_pixel(x, y, frame, set, salt)) return false;
+        return true;
+    }
+    bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
+};
+
+TEST_F(SpriteLoadTest, TwoLoadsShareOneSetAndHoldTwoReferences) {
+    SpriteSet* a = spriteset_load(0, 1);
+    SpriteSet* b = spriteset_load(0, 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->frame_count, kFrames);
+    EXPECT_EQ(a->frames->sprset, a);
+    EXPECT_EQ(a->frames->refcount, 3);  // the cache's and ours
+    EXPECT_TRUE(a->animations.empty());
+    for (int f = 0; f < kFrames; ++f) EXPECT_TRUE(shows(&a->frames[f], f, 1)) << f;
+    SpriteSet* other = spriteset_load(0, 0);
+    EXPECT_NE(other, a);
+    Frame* held = other->frames;
+    frame_unload(&held);
+    held = a->frames;
+    frame_unload(&held);
+    held = a->frames;
+    frame_unload(&held);
+    EXPECT_EQ(a->frames->refcount, 1);
+    // The cache still has the Frames, and they still carry their set; the
+    // cache's teardown frees both under the leak checker.
+    EXPECT_EQ(spriteset_load(0, 1), a);
+    held = a->frames;
+    frame_unload(&held);
+    EXPECT_EQ(read_log(), "");
+}
+
+TEST_F(SpriteLoadTest, SetsThatCannotBeLoaded) {
+    EXPECT_EQ(spriteset_load(1, 0), nullptr);  // no small-enemy file
+    EXPECT_TRUE(logged("frame_load: can't read"));
+    EXPECT_EQ(spriteset_load(-1, 0), nullptr);
+    EXPECT_EQ(sprite_load(1, 0, -1), nullptr);
+}
+
+TEST_F(SpriteLoadTest, AnInstanceShowsFrameZeroThroughItsPalette) {
+    SpriteState* s = sprite_load(0, 1, 2);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->curframe, s->set->frames);
+    EXPECT_EQ(s->frame_num, 0);
+    EXPECT_EQ(s->anim, nullptr);
+    ASSERT_NE(s->pal, nullptr);
+    EXPECT_EQ(s->pal->col[5], 100 + 32 + 5);
+    EXPECT_EQ(s->set->frames->refcount, 2);
+
+    Frame* page = frame_new(64, 64, 1, true);
+    const int32_t p = registerpage(page);
+    s->offset_x = 2;
+    sprite_draw(s, 3, 4, 1, false, p);
+    EXPECT_EQ(readpixel(page, 5, 4), 100 + 32 + hero_pixel(0, 0, 0, 1, 0));
+    EXPECT_EQ(readpixel(page, 10, 7), 100 + 32 + hero_pixel(5, 3, 0, 1, 0));
+    freepage(p);
+    frame_unload(&page);
+
+    Frame* frames = s->set->frames;
+    sprite_unload(&s);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(frames->refcount, 1);  // back with the cache alone
+    sprite_unload(&s);
+    EXPECT_EQ(read_log(), "");
+}
+
+TEST_F(SpriteLoadTest, TheDefaultPaletteAndAMissingOne) {
+    SpriteState* s = sprite_load(0, 0);
+    ASSERT_NE(s, nullptr);
+    sprite_unload(&s);
+    EXPECT_FALSE(logged("failed to load palette"));
+    s = sprite_load(0, 0, 7);
+    ASSERT_NE(s, nullptr);  // drawn unpaletted, but there
+    EXPECT_EQ(s->pal, nullptr);
+    EXPECT_TRUE(logged("failed to load palette 7"));
+    sprite_unload(&s);
+}
+
+TEST_F(SpriteLoadTest, InstancesKeepTheirSetThroughAReloadInPlace) {
+    SpriteState* s = sprite_load(0, 1);
+    SpriteState* t = sprite_load(0, 1);
+    ASSERT_NE(s, nullptr);
+    SpriteSet* old = s->set;
+    old->animations.push_back(Animation{"a", {{ANIM_FRAME, 3, 0}, {ANIM_WAIT, 5, 0}}});
+    write_test_file(tmp.file("game.pt0"), hero_file(2, 7));
+    sprite_update_cache_pt(0);
+    // The records were refilled where they were: the instances see the new
+    // pixels and can still run their set's animations.
+    EXPECT_TRUE(shows(s->curframe, 0, 1, 7));
+    sprite_play_animation(s, "a", 1);
+    sprite_animate(s);
+    EXPECT_EQ(s->frame_num, 3);
+    EXPECT_TRUE(shows(s->curframe, 3, 1, 7));
+    // A fresh instance gets a set of its own on the same Frames.
+    SpriteState* u = sprite_load(0, 1);
+    EXPECT_NE(u->set, old);
+    EXPECT_EQ(u->set->frames, old->frames);
+    sprite_unload(&s);
+    sprite_unload(&t);  // the old set goes with its last instance
+    EXPECT_EQ(u->set->frames->refcount, 2);
+    sprite_unload(&u);
+    EXPECT_EQ(read_log(), "");
 }
 
 }  // namespace
