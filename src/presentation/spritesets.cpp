@@ -54,7 +54,9 @@ void spriteset_free(SpriteSet* set) {
     if (Frame* frames = set->frames) {
         set->frames = nullptr;
         if (frames->sprset == set) frames->sprset = nullptr;
-        frame_free(frames);
+        // The sprite cache owns a cached array and frees it itself; freeing
+        // it here would leave the cache pointing at freed records.
+        if (!(frames->flags & FRAME_CACHED)) frame_free(frames);
     }
     delete set;
 }

@@ -60,7 +60,7 @@ SpriteSet* spriteset_load(int32_t sprtype, int32_t record);
 // none); takes no reference. Null for a null array.
 SpriteSet* spriteset_attach(Frame* frames, int32_t frame_count);
 // Detaches the set from its Frames, freeing the Frame array when the set
-// still points at it, and frees the set.
+// still points at it (unless the sprite cache holds it), and frees the set.
 void spriteset_free(SpriteSet* set);
 
 // A new instance showing frame 0 with palette pal (-1: the set's default).

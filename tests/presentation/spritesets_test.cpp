@@ -283,6 +283,20 @@ TEST_F(SpriteLoadTest, TwoLoadsShareOneSetAndHoldTwoReferences) {
     EXPECT_EQ(read_log(), "");
 }
 
+TEST_F(SpriteLoadTest, FreeingACachedSetLeavesItsFramesToTheCache) {
+    SpriteSet* set = spriteset_load(0, 1);
+    Frame* frames = set->frames;
+    spriteset_free(set);
+    EXPECT_EQ(frames->sprset, nullptr);
+    EXPECT_TRUE(shows(&frames[2], 2, 1));
+    frame_unload(&frames);
+    SpriteSet* again = spriteset_load(0, 1);  // a fresh set on the cached Frames
+    EXPECT_TRUE(shows(&again->frames[2], 2, 1));
+    frames = again->frames;
+    frame_unload(&frames);
+    EXPECT_EQ(read_log(), "");
+}
+
 TEST_F(SpriteLoadTest, SetsThatCannotBeLoaded) {
     EXPECT_EQ(spriteset_load(1, 0), nullptr);  // no small-enemy file
     EXPECT_TRUE(logged("frame_load: can't read"));
