@@ -105,15 +105,15 @@ void melt(const Step& s) {
     for (int32_t i = 0; i < H; ++i)
         speed[i] = round_even(256 * std::exp(-std::exp(10 * s.p - 8 + 6.0 * i / H)));
     // Drop per column, 8 fraction bits, with a column of margin either side.
-    std::vector<int32_t> drops(static_cast<size_t>(W) + 2, 0);
-    int32_t* d = drops.data() + 1;
+    std::vector<int64_t> drops(static_cast<size_t>(W) + 2, 0);
+    int64_t* d = drops.data() + 1;
     for (int32_t y = H - 1; y >= 0; --y) {
         uint8_t* img = image_row(r, y);
         uint8_t* msk = mask_row(r, y);
         for (int32_t x = 0; x < W; ++x) {
             // Drops grow by at most a row per row, so the target never rises
             // above y; the clamp only guards that.
-            const int32_t drop = std::clamp(d[x] / 256, 0, H - 1);
+            const int32_t drop = static_cast<int32_t>(std::clamp<int64_t>(d[x] / 256, 0, H - 1));
             const int32_t target = std::max(H - 1 - drop, y);
             const uint8_t m = msk[x];
             const uint8_t colour = img[x];
