@@ -1,7 +1,6 @@
 // binsize.h - the record sizes a game's lumps are stored with ("binsize.bin")
 // and the one-time data fixes it has received ("fixbits.bin")
 #pragma once
-#include <string>
 
 // The record lumps whose stored record size binsize.bin keeps, one 16-bit
 // word each at byte 2 * index.
@@ -41,7 +40,3 @@ int get_fixbit(int n);
 // Sets (value non-zero) or clears bit n, growing the file as needed.
 // A file that cannot be written ends the program.
 void set_fixbit(int n, int value);
-
-// The path of one of the game's plain lumps in the working folder: the
-// existing file whose name matches in any letter case, else the name as given.
-std::string game_lump_path(const std::string& name);

@@ -62,6 +62,16 @@ std::string backend_names(const std::string& sep, bool trailing) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// "-recordinput" and "-replayinput": the file, made absolute against the
+// start-up folder, must pass the test, else the program ends.
+int use_input_file(const std::string& value, int (*usable)(const std::string&), void (*start)(const std::string&),
+                   const std::string& error, const std::string& reason) {
+    std::string file = absolute_path_from_start_dir(value, false);
+    if (!usable(file)) fatal_startup_error(error + quoted(file) + reason + kCRLF);
+    start(file);
+    return 2;
+}
+
 int offer_switch(const std::string& name, const std::string& value) {
     if (int n = parse_gfx_option(name, value)) return n;
     if (gfx_backend_slots.gfx_setoption)
@@ -173,21 +183,11 @@ int handle_common_option(const std::string& name, const std::string& value) {
         full_upgrade = true;
         return 1;
     }
-    if (name == "recordinput") {
-        std::string file = absolute_path_from_start_dir(value, false);
-        if (!can_write_file(file))
-            fatal_startup_error("input cannot be recorded to " + quoted(file) + " because the file is not writeable." +
-                                kCRLF);
-        start_recording_input(file);
-        return 2;
-    }
-    if (name == "replayinput") {
-        std::string file = absolute_path_from_start_dir(value, false);
-        if (!can_read_file(file))
-            fatal_startup_error("input cannot be replayed from " + quoted(file) + " because the file is not readable." +
-                                kCRLF);
-        start_replaying_input(file);
-        return 2;
-    }
+    if (name == "recordinput")
+        return use_input_file(value, can_write_file, start_recording_input, "input cannot be recorded to ",
+                              " because the file is not writeable.");
+    if (name == "replayinput")
+        return use_input_file(value, can_read_file, start_replaying_input, "input cannot be replayed from ",
+                              " because the file is not readable.");
     return 0;
 }

@@ -2,8 +2,8 @@
 #include "gamedata/generaldata.h"
 
 #include "foundation/arrayfiles.h"
-#include "foundation/paths.h"
 #include "foundation/services.h"
+#include "gamedata/lumpnames.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ IntArray gen_tail(kGenLastWord + 1, kGenFileWords - 1);
 }  // namespace
 
 std::string gen_lump_path() {
-    std::string path = lumpbase + ".gen";
-    std::string found = find_file_anycase(path);
-    return found.empty() ? path : found;
+    return lump_path_anycase(lumpbase + ".gen");
 }
 
 void clear_gen() {

@@ -20,12 +20,14 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string existing_or(const std::string& path) {
+}  // namespace
+
+std::string lump_path_anycase(const std::string& path) {
     std::string found = find_file_anycase(path);
     return found.empty() ? path : found;
 }
 
-}  // namespace
+std::string game_lump_path(const std::string& name) { return lump_path_anycase(join_path(workingdir, name)); }
 
 bool valid_archinym(const std::string& archinym) {
     if (archinym.empty() || archinym.size() > kMaxArchinym) return false;
@@ -34,7 +36,7 @@ bool valid_archinym(const std::string& archinym) {
 }
 
 std::string read_archinym(const std::string& folder, const std::string& gamefile) {
-    std::string path = existing_or(join_path(folder, "archinym.lmp"));
+    std::string path = lump_path_anycase(join_path(folder, "archinym.lmp"));
     std::string fallback = lower(strip_extension(path_file_part(gamefile)));
     if (!file_exists(path)) {
         debug_info(path + " unreadable");
@@ -52,7 +54,7 @@ std::string read_archinym(const std::string& folder, const std::string& gamefile
 std::string maplumpname(int map, const std::string& x) {
     if (map < 100) {
         std::string digits = "0" + std::to_string(map);
-        return existing_or(lumpbase + "." + x + digits.substr(digits.size() - 2));
+        return lump_path_anycase(lumpbase + "." + x + digits.substr(digits.size() - 2));
     }
-    return existing_or(join_path(workingdir, std::to_string(map) + "." + x));
+    return lump_path_anycase(join_path(workingdir, std::to_string(map) + "." + x));
 }

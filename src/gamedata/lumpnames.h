@@ -11,6 +11,14 @@
 std::string read_archinym(const std::string& folder, const std::string& gamefile);
 bool valid_archinym(const std::string& archinym);
 
+// The game's files are named without regard to letter case: the existing
+// file that matches path in any case, else path itself.
+std::string lump_path_anycase(const std::string& path);
+
+// One of the game's plain lumps: name in the working folder, in the letter
+// case the game has it.
+std::string game_lump_path(const std::string& name);
+
 // Map m's lump with extension letter(s) x: lumpbase + "." + x + two digits
 // below map 100, else workingdir + "/" + m + "." + x. A file of that name in
 // another letter case is answered by its own name.
