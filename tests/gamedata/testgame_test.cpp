@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/buildversion.h"
 #include "foundation/lumpfiles.h"
 #include "foundation/paths.h"
 #include "foundation/services.h"
@@ -26,6 +27,7 @@ TEST_F(TestGames, CurrentPreset) {
     EXPECT_EQ(workingdir, tmp.path() + "quest");
     EXPECT_EQ(lumpbase, tmp.path() + "quest/quest");
     EXPECT_EQ(read_archinym(game.folder, "whatever.rpg"), "quest");
+    EXPECT_EQ(read_test_file(game.folder + "archinym.lmp"), "quest\r\n" + short_version_text() + "\r\n");
     for (int i = 0; i < kRecordSizeCount; ++i) EXPECT_EQ(getbinsize(i), curbinsize(i)) << i;
     for (int bit = 0; bit < kFixBitsKnown; ++bit) EXPECT_EQ(get_fixbit(bit), -1) << bit;
     EXPECT_EQ(get_fixbit(kFixBitsKnown), 0);
