@@ -245,6 +245,9 @@ void record_input_tick() {
 void replay_input_tick() {
     if (!replaying) return;
     ++replay_tick;
+    // Text is typed only by a record of this tick; a replay that stops here
+    // must not type the last tick's text again.
+    set_inputtext("");
     for (;;) {
         if (pending_tick == -1) {
             if (replay_at_end()) {

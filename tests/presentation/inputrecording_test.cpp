@@ -130,6 +130,9 @@ TEST_F(InputRecordingTest, TypedTextIsRecordedAndReplayed) {
     EXPECT_EQ(getinputtext(), "");
     tick(55, true);
     EXPECT_EQ(getinputtext(), "hi");
+    tick(55, true);  // the end of the file: nothing typed twice
+    EXPECT_FALSE(replaying_input());
+    EXPECT_EQ(getinputtext(), "");
 }
 
 TEST_F(InputRecordingTest, RecordingReplacesAnOldFile) {
