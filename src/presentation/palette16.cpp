@@ -1,0 +1,295 @@
+// palette16.cpp
+#include "presentation/palette16.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "foundation/debuglog.h"
+#include "foundation/filelayer.h"
+#include "foundation/paths.h"
+#include "foundation/services.h"
+#include "presentation/frame.h"
+
+DefaultPalRecordHooks default_pal_record_hooks{};
+
+namespace {
+
+constexpr int32_t kStartHighest = 50;   // cache slots 0..50 at start-up
+constexpr int kNewFormMagic = 4444;     // first word of the newer palette file
+constexpr int64_t kNewFormHeader = 16;
+constexpr int64_t kOldFormHeader = 7;   // the array-file header of the older form
+
+// Highest numbers in the general data, for walking the game's records.
+constexpr int kGenMaxMap = 0;
+constexpr int kGenMaxAttack = 34;
+constexpr int kGenMaxHero = 35;
+constexpr int kGenMaxEnemy = 36;
+constexpr int kGenMaxItem = 82;
+
+std::vector<PaletteCacheEntry> cache(kStartHighest + 1);
+
+std::string cache_key(const std::string& path, int32_t num) {
+    return std::string(file_name_part_c(path.c_str())) + "#" + std::to_string(num);
+}
+
+std::string defpal_path(int32_t sprtype) {
+    return join_path(workingdir, "defpal" + std::to_string(sprtype) + ".bin");
+}
+
+// The whole defpal file of a sprite type as signed words; false when missing.
+bool read_defpal_words(int32_t sprtype, std::vector<int32_t>& words) {
+    const std::string path = find_file_anycase(defpal_path(sprtype));
+    if (path.empty()) return false;
+    std::string bytes;
+    if (!read_file_bytes(path, bytes)) return false;
+    words.clear();
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        words.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return true;
+}
+
+int gen_count(int index) { return index <= gen.ubound() ? gen[index] : -1; }
+
+void set_guess(IntArray& pals, int32_t highest, const SpritePaletteUse& use) {
+    if (use.picture >= 0 && use.picture <= highest) pals[use.picture] = use.palette;
+}
+
+void cover(IntArray& pals, int32_t highest) {
+    if (pals.lbound() > 0 || pals.ubound() < highest) pals.redim(std::min(pals.lbound(), 0), highest);
+}
+
+}  // namespace
+
+Palette16* palette16_new() {
+    Palette16* p = new Palette16{};
+    p->refcount = NOREFC;
+    return p;
+}
+
+void palette16_free(Palette16** p) {
+    if (!*p) return;
+    (*p)->refcount = FREEDREFC;
+    delete *p;
+    *p = nullptr;
+}
+
+void palette16_unload(Palette16** p) {
+    if (!*p) return;
+    if ((*p)->refcount == NOREFC)
+        palette16_free(p);
+    else
+        --(*p)->refcount;
+    *p = nullptr;
+}
+
+PaletteCacheEntry* palette16_find_cached(const std::string& key) {
+    if (key.empty()) return nullptr;
+    for (PaletteCacheEntry& e : cache)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+void palette16_add_cacheentry(const std::string& key, Palette16* pal, int32_t start) {
+    if (!pal) return;
+    if (pal->refcount == NOREFC) {
+        debug("Tried to add a non-refcounted Palette16 to the palette cache!");
+        return;
+    }
+    size_t from = start > 0 ? static_cast<size_t>(start) : 0;
+    for (;;) {
+        PaletteCacheEntry* unreferenced = nullptr;
+        for (size_t i = from; i < cache.size(); ++i) {
+            PaletteCacheEntry& e = cache[i];
+            if (e.key.empty()) {
+                e = {key, pal};
+                return;
+            }
+            if (e.pal && e.pal->refcount <= 0) unreferenced = &e;
+        }
+        if (unreferenced) {
+            palette16_free(&unreferenced->pal);
+            *unreferenced = {key, pal};
+            return;
+        }
+        const size_t old_highest = cache.size() - 1;
+        const double grown = std::nearbyint(static_cast<double>(old_highest) * 1.3 + 5);
+        cache.resize(static_cast<size_t>(grown) + 1);
+        from = old_highest + 1;
+    }
+}
+
+Palette16* palette16_load_file(const std::string& path, int32_t num, int32_t sprtype, int32_t sprset) {
+    if (num < 0) num = read_default_pal(sprtype, sprset);
+    if (num < 0) return nullptr;  // no default, or a default that is itself no palette
+    const std::string key = cache_key(path, num);
+    if (PaletteCacheEntry* e = palette16_find_cached(key)) {
+        ++e->pal->refcount;
+        return e->pal;
+    }
+    File* f = open_file(path, ACCESS_READ);
+    if (!f) return nullptr;
+    const int64_t length = file_length(f);
+    uint8_t head[4] = {};
+    const int64_t got = file_read(f, head, 4);
+    int64_t offset = kOldFormHeader + 16 * int64_t(num);
+    if (got >= 2 && (head[0] | head[1] << 8) == kNewFormMagic) {
+        const int highest = got >= 4 ? (head[2] | head[3] << 8) : -1;
+        if (highest < num) {
+            close_file(f);
+            return nullptr;
+        }
+        offset = kNewFormHeader + 16 * int64_t(num);
+    }
+    uint8_t colours[16];
+    // The 16 bytes must lie wholly inside the file.
+    const bool whole = length >= offset + 16 && file_seek(f, offset) && file_read(f, colours, 16) == 16;
+    close_file(f);
+    if (!whole) return nullptr;
+    Palette16* p = new (std::nothrow) Palette16;
+    if (!p) {
+        debug("Could not create palette, no memory");
+        return nullptr;
+    }
+    std::copy(colours, colours + 16, p->col);
+    p->refcount = 1;
+    palette16_add_cacheentry(key, p, 0);
+    return p;
+}
+
+Palette16* palette16_load(int32_t num, int32_t sprtype, int32_t sprset) {
+    std::string path = lumpbase + ".pal";
+    const std::string found = find_file_anycase(path);
+    if (!found.empty()) path = found;
+    Palette16* p = palette16_load_file(path, num, sprtype, sprset);
+    if (!p && num >= 0) debug("failed to load palette " + std::to_string(num));
+    return p;
+}
+
+void palette16_reload(const std::string& path, int32_t num) {
+    PaletteCacheEntry* e = palette16_find_cached(cache_key(path, num));
+    if (!e) return;
+    const size_t slot = static_cast<size_t>(e - cache.data());
+    Palette16* kept = e->pal;
+    const std::string key = e->key;
+    *e = {std::string(), nullptr};
+    Palette16* fresh = palette16_load_file(path, num, 0, 0);
+    if (!fresh) {
+        debug("failed to load palette " + std::to_string(num));
+        cache[slot] = {key, kept};  // the slot is still free: nothing was added
+        return;
+    }
+    std::copy(fresh->col, fresh->col + 16, kept->col);
+    for (PaletteCacheEntry& entry : cache)
+        if (entry.pal == fresh) entry.pal = kept;
+    palette16_free(&fresh);
+}
+
+void palette16_empty_cache() {
+    for (PaletteCacheEntry& e : cache) {
+        palette16_free(&e.pal);
+        e.key.clear();
+    }
+}
+
+void palette16_init_cache() {
+    palette16_empty_cache();
+    cache.assign(kStartHighest + 1, PaletteCacheEntry{});
+}
+
+int32_t palette16_cache_highest() { return static_cast<int32_t>(cache.size()) - 1; }
+
+int32_t read_default_pal(int32_t sprtype, int32_t sprset) {
+    std::vector<int32_t> words;
+    if (!read_defpal_words(sprtype, words)) return -1;
+    // A set past the end of the file has no default.
+    if (sprset < 0 || static_cast<size_t>(sprset) >= words.size()) return -1;
+    return words[static_cast<size_t>(sprset)];
+}
+
+int32_t decode_default_pal(int32_t num, int32_t sprtype, int32_t sprset) {
+    if (num == -1) return read_default_pal(sprtype, sprset);
+    if (num < -1) {
+        debug("decode_default_pal: invalid palette " + std::to_string(num));
+        return 0;
+    }
+    return num;
+}
+
+void load_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
+    std::vector<int32_t> words;
+    if (!read_defpal_words(sprtype, words)) {
+        guess_default_pals(sprtype, pals, highest);
+        return;
+    }
+    cover(pals, highest);
+    for (int32_t i = 0; i <= highest; ++i)
+        pals[i] = static_cast<size_t>(i) < words.size() ? words[static_cast<size_t>(i)] : 0;  // a short file reads 0
+}
+
+void save_default_pals(int32_t sprtype, const IntArray& pals, int32_t highest) {
+    const std::string existing = find_file_anycase(defpal_path(sprtype));
+    const std::string path = existing.empty() ? defpal_path(sprtype) : existing;
+    std::string bytes;
+    for (int32_t i = 0; i <= highest; ++i) {
+        const int32_t v = i >= pals.lbound() && i <= pals.ubound() ? pals[i] : 0;
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    }
+    File* f = open_file(path, ACCESS_WRITE, FILE_CREATE);
+    if (!f) {
+        debug("save_default_pals: could not open " + path);
+        return;
+    }
+    const int64_t written = file_write(f, bytes.data(), static_cast<int64_t>(bytes.size()));
+    if (close_file(f) != 0 || written != static_cast<int64_t>(bytes.size()))
+        debug("save_default_pals: could not write " + path);
+}
+
+void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
+    cover(pals, highest);
+    for (int32_t i = 0; i <= highest; ++i) pals[i] = 0;
+    const DefaultPalRecordHooks& h = default_pal_record_hooks;
+    SpritePaletteUse use{}, other{};
+    switch (sprtype) {
+    case 0:
+        if (h.hero)
+            for (int id = 0; id <= gen_count(kGenMaxHero); ++id)
+                if (h.hero(id, &use, &other)) set_guess(pals, highest, use);
+        break;
+    case 1:
+    case 2:
+    case 3:
+        if (h.enemy)
+            for (int id = 0; id <= gen_count(kGenMaxEnemy); ++id) {
+                int32_t size = -1;
+                if (h.enemy(id, &size, &use) && size + 1 == sprtype) set_guess(pals, highest, use);
+            }
+        break;
+    case 4:
+        if (h.hero)
+            for (int id = 0; id <= gen_count(kGenMaxHero); ++id)
+                if (h.hero(id, &other, &use)) set_guess(pals, highest, use);
+        if (h.map_npcs)
+            for (int map = 0; map <= gen_count(kGenMaxMap); ++map) {
+                std::vector<SpritePaletteUse> npcs;
+                if (h.map_npcs(map, &npcs))
+                    for (const SpritePaletteUse& npc : npcs) set_guess(pals, highest, npc);
+            }
+        break;
+    case 5:
+        if (h.item)
+            for (int id = 0; id <= gen_count(kGenMaxItem); ++id) {
+                bool weapon = false;
+                if (h.item(id, &weapon, &use) && weapon) set_guess(pals, highest, use);
+            }
+        break;
+    case 6:
+        if (h.attack)
+            for (int id = 0; id <= gen_count(kGenMaxAttack); ++id)
+                if (h.attack(id, &use)) set_guess(pals, highest, use);
+        break;
+    default:
+        break;
+    }
+}
