@@ -7,6 +7,7 @@
 #include "foundation/paths.h"
 #include "foundation/services.h"
 #include "gamedata/commandline.h"
+#include "presentation/spritecache.h"
 
 std::string settings_dir;
 
@@ -38,6 +39,7 @@ int make_folder_with_parents(const std::string& folder) {
 }
 
 void start_gamedata_module() {
+    init_sprite_types();
     cmdline_args.redim(0, 0);
     cmdline_args[0].clear();
     settings_dir = find_settings_dir();

@@ -12,6 +12,7 @@ std::string find_settings_dir();
 // Makes the folder and any missing parents; -1 when it exists afterwards.
 int make_folder_with_parents(const std::string& folder);
 
-// Runs once before the main program: cmdline_args back to its one empty
-// entry, settings_dir found and made when missing.
+// Runs once before the main program: the sprite type table filled,
+// cmdline_args back to its one empty entry, settings_dir found and made
+// when missing.
 void start_gamedata_module();

@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/services.h"
 #include "gamedata/commandline.h"
+#include "presentation/spritecache.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -64,7 +65,10 @@ TEST_F(SettingsFolder, MadeWithItsParentsOnFirstStart) {
     ::setenv("APPDATA", (tmp.path() + "roaming/deeper").c_str(), 1);
     cmdline_args.redim(0, 3);
     cmdline_args[0] = "left over";
+    sprite_types.redim(0, 0);
     start_gamedata_module();
+    EXPECT_EQ(sprite_types.lbound(), -1);
+    EXPECT_EQ(sprite_types.ubound(), 10);
     EXPECT_EQ(settings_dir, tmp.path() + "roaming/deeper/TORVANEL");
     EXPECT_TRUE(folder_exists(settings_dir));
     EXPECT_EQ(cmdline_args.lbound(), 0);
