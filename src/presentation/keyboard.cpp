@@ -303,6 +303,9 @@ void clear_input_state() {
     arrow_repeat = -1;
     alt_pending = false;
     close_requested = false;
+    // A freshly started backend has text input off; the next refresh_keys
+    // that wants it must tell the backend again.
+    text_input_wanted = false;
 }
 
 void install_input_hooks() {

@@ -10,17 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debugprint.h"
+#include "support/capture_debugprint.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
 namespace {
 
-struct Report {
-    std::string text;
-    int level;
-};
-std::vector<Report> reports;
-void capture_report(const char* text, int level) { reports.push_back({text, level}); }
+std::vector<PrintedMessage>& reports = printed_messages;
 
 // Level-5 reports carry "On line N in array: " in front; this drops it.
 std::string without_prefix(const std::string& text) {
@@ -34,18 +30,17 @@ class Vectors : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        reports.clear();
-        set_debug_callback(capture_report);
+        capture_debug_printf();
     }
     void TearDown() override {
-        set_debug_callback(nullptr);
+        stop_capturing_debug_printf();
         TempDirTest::TearDown();
     }
     // The one report made since the last call, prefix dropped for level 5.
     std::string one_report(int level) {
         EXPECT_EQ(reports.size(), 1u);
         if (reports.empty()) return "";
-        Report r = reports[0];
+        PrintedMessage r = reports[0];
         reports.clear();
         EXPECT_EQ(r.level, level) << r.text;
         return level == 5 ? without_prefix(r.text) : r.text;

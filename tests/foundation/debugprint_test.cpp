@@ -14,26 +14,21 @@
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
 #include "foundation/startlocale.h"
+#include "support/capture_debugprint.h"
 #include "support/tempdir.h"
 
 namespace {
 
-struct Message {
-    std::string text;
-    int level;
-};
-std::vector<Message> received;
-void receive(const char* text, int level) { received.push_back({text, level}); }
+std::vector<PrintedMessage>& received = printed_messages;
 
 class DebugPrintf : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        received.clear();
-        set_debug_callback(receive);
+        capture_debug_printf();
     }
     void TearDown() override {
-        set_debug_callback(nullptr);
+        stop_capturing_debug_printf();
         TempDirTest::TearDown();
     }
 };

@@ -16,6 +16,7 @@
 #include "foundation/services.h"
 #include "foundation/writeguard.h"
 #include "support/capture_screens.h"
+#include "support/capture_debugprint.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -76,8 +77,6 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-std::vector<std::pair<std::string, int>> printed;
-void record_level(const char* text, int level) { printed.emplace_back(text, level); }
 
 TEST_F(Registry, OffTracksNothing) {
     write_through(work("x.gen"), ACCESS_WRITE, 1);
@@ -131,11 +130,12 @@ TEST_F(Registry, UnspecifiedAccessThenAWriteCountsAsWritten) {
 TEST_F(Registry, WritesNotAllowedAreLoggedAndStillAnnounced) {
     install_open_hook(recording_filter, false, &player);
     debug_log_errors = false;
-    set_debug_callback(record_level);
+    capture_debug_printf();
     write_through(work("x.gen"), ACCESS_READ_WRITE, 2);
-    set_debug_callback(nullptr);
-    EXPECT_EQ(printed, (std::vector<std::pair<std::string, int>>{{"ENGINE BUG: illegally wrote to " + work("x.gen"), 3}}));
-    debug_with_level(printed[0].first.c_str(), printed[0].second);
+    stop_capturing_debug_printf();
+    const std::vector<PrintedMessage> printed = printed_messages;
+    ASSERT_EQ(printed, (std::vector<PrintedMessage>{{"ENGINE BUG: illegally wrote to " + work("x.gen"), 3}}));
+    debug_with_level(printed[0].text.c_str(), printed[0].level);
     EXPECT_NE(read_log().find("ENGINE BUG: illegally wrote to " + work("x.gen") + "\r\n"), std::string::npos);
     EXPECT_TRUE(debug_log_errors);  // level 3 keeps the log
     EXPECT_EQ(notices(), Lines{"M x.gen"});

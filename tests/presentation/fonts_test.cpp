@@ -117,6 +117,14 @@ TEST_F(FontsTest, FromEightByEightData) {
     EXPECT_EQ(f.outline_col, -1);
 }
 
+TEST_F(FontsTest, ShortFontDataReadsAsBlank) {
+    IntArray data(0, 3);  // glyph 0 only
+    data[0] = 0x0201;     // column 0: row 0; column 1: row 1
+    font_from_8x8_data(&fonts[0], data);
+    EXPECT_EQ(glyph_pixels(fonts[0].layers[1], 0)[1], ".1......");
+    EXPECT_EQ(glyph_pixels(fonts[0].layers[1], 'A'), std::vector<std::string>(8, "........"));
+}
+
 TEST_F(FontsTest, LegacyFontsPlainAndOutlined) {
     IntArray data;
     get_default_font(data);

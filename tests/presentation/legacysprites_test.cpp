@@ -4,18 +4,12 @@
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
 #include "presentation/videopages.h"
-#include "support/tempdir.h"
+#include "pagesfixture.h"
 #include "presentation/pixels.h"
 
 namespace {
 
-class LegacySpritesTest : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        init_video_state();
-    }
-};
+class LegacySpritesTest : public PagesTest {};
 
 IntArray ints(std::initializer_list<int32_t> values) {
     IntArray a(0, int(values.size()) - 1);

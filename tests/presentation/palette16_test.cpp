@@ -3,9 +3,8 @@
 
 #include <cstdio>
 
-#include "foundation/services.h"
+#include "gamefolder.h"
 #include "presentation/frame.h"
-#include "support/tempdir.h"
 
 namespace {
 
@@ -27,29 +26,19 @@ std::string new_form(int highest, int count, int salt = 0) {
 
 // The older form: an array-file header, then the palettes.
 std::string old_form(int count) {
-    std::string s = "\xfd" + word(0x9999) + word(0) + word(16 * count);
+    std::string s(1, '\xfd');
+    s += word(0x9999) + word(0) + word(16 * count);
     for (int n = 0; n < count; ++n) s += colours_of(n);
     return s;
 }
 
-class Palette16Test : public TempDirTest {
+class Palette16Test : public GameFolderTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        palette16_init_cache();
-        workingdir = tmp.path();
-        lumpbase = tmp.file("game");
-        default_pal_record_hooks = {};
-    }
     void TearDown() override {
-        palette16_init_cache();
         default_pal_record_hooks = {};
-        lumpbase.clear();
-        workingdir.clear();
-        TempDirTest::TearDown();
+        GameFolderTest::TearDown();
     }
     std::string pal_path() const { return tmp.file("game.pal"); }
-    bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
     static bool colours_are(const Palette16* p, int n, int salt = 0) {
         return p && std::string(reinterpret_cast<const char*>(p->col), 16) == colours_of(n, salt);
     }

@@ -4,17 +4,11 @@
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/videopages.h"
-#include "support/tempdir.h"
+#include "pagesfixture.h"
 
 namespace {
 
-class RecordBufferTest : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        init_video_state();
-    }
-};
+class RecordBufferTest : public PagesTest {};
 
 TEST_F(RecordBufferTest, WordsAreSignedLowByteFirst) {
     const std::string path = tmp.file("rec.bin");

@@ -258,8 +258,10 @@ TEST_F(SpriteCacheTest, InvalidFrameLeavesTheCache) {
     EXPECT_EQ(sprcache.count, 0);
     EXPECT_EQ(f->cacheentry, nullptr);
     f->pitch = 2;
-    frame_unload(&f);  // no longer cached: an ordinary release (the cache's reference is lost with it)
-    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(f->refcount, 2);  // no longer cached: the cache's reference is the holder's to give back
+    Frame* second = f;
+    frame_unload(&f);
+    frame_unload(&second);
 }
 
 TEST_F(SpriteCacheTest, UpdateReloadsInPlace) {

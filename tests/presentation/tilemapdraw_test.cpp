@@ -8,7 +8,7 @@
 #include "presentation/planarpages.h"
 #include "presentation/spritecache.h"
 #include "presentation/videopages.h"
-#include "support/tempdir.h"
+#include "pagesfixture.h"
 
 namespace {
 
@@ -30,11 +30,10 @@ Frame* solid_strip() {
     return f;
 }
 
-class TileMapDrawTest : public TempDirTest {
+class TileMapDrawTest : public PagesTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        init_video_state();
+        PagesTest::SetUp();
         set_outside_tile(-1);
         set_anim_offsets(0, 0);
         tileset.num = 0;
@@ -43,7 +42,7 @@ protected:
     void TearDown() override {
         frame_unload(&tileset.spr);
         set_outside_tile(-1);
-        TempDirTest::TearDown();
+        PagesTest::TearDown();
     }
     static int at(int page, int x, int y) { return vpages[size_t(page)]->image[y * vpages[size_t(page)]->pitch + x]; }
     TilesetCacheEntry tileset;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/debuglog.h"
+#include "foundation/debugprint.h"
 #include "foundation/messagescreens.h"
 #include "foundation/services.h"
 
@@ -40,6 +41,7 @@ void TempDirTest::SetUp() {
 void TempDirTest::TearDown() {
     reset_message_screens();
     reset_services();
+    set_debug_callback(nullptr);
     log_dir.clear();
     debug_log_errors = false;
     debug_log_full = false;

@@ -81,9 +81,11 @@ const char* test_backend_library_dir() {
 #endif
 }
 
-// SDL 1.2 over SDL 2 keeps allocations of its video modes past shut-down;
+// SDL 1.2 over SDL 2 keeps allocations of its video modes past shut-down,
+// and SDL_mixer's MIDI loader leaks a little when a song fails to load;
 // the leak checker of the sanitizer build is told that those are SDL's.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libSDL-1.2.so\n"
-           "leak:libSDL2-2.0.so\n";
+           "leak:libSDL2-2.0.so\n"
+           "leak:libSDL_mixer-1.2.so\n";
 }

@@ -1,0 +1,22 @@
+// arena.h - a private heap whose blocks are all released at once
+//
+// Small blocks come from large chunks and return to a free list of their
+// size class; big blocks come from the system one by one. Destroying the
+// arena frees everything it ever handed out. Not thread-safe.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct Arena;
+
+// Null when memory runs out.
+Arena* arena_create();
+void arena_destroy(Arena* arena);
+// Zero-filled; null when memory runs out.
+void* arena_alloc(Arena* arena, size_t size);
+// Keeps the first bytes, zero-fills new ones; null (block untouched) when
+// memory runs out. A null block allocates.
+void* arena_realloc(Arena* arena, void* block, size_t size);
+void arena_free(Arena* arena, void* block);
+// The sum of the sizes asked for by the blocks still in use.
+int64_t arena_bytes_in_use(const Arena* arena);
