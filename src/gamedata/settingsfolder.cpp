@@ -1,0 +1,48 @@
+// settingsfolder.cpp
+#include "gamedata/settingsfolder.h"
+
+#include <cstdlib>
+
+#include "foundation/debuglog.h"
+#include "foundation/paths.h"
+#include "foundation/services.h"
+#include "gamedata/commandline.h"
+#include "presentation/spritecache.h"
+
+std::string settings_dir;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+std::string find_settings_dir() {
+    if (std::string appdata = env("APPDATA"); !appdata.empty()) return join_path(appdata, "TORVANEL");
+    if (std::string config = env("XDG_CONFIG_HOME"); !config.empty()) return join_path(config, "TORVANEL");
+    if (std::string home = env("HOME"); !home.empty()) return join_path(join_path(home, ".config"), "TORVANEL");
+    return join_path(exedir, "TORVANEL-settings");
+}
+
+int make_folder_with_parents(const std::string& folder) {
+    if (folder.empty()) return 0;
+    if (folder_exists(folder)) return -1;
+    // Each missing folder from the top down; makedir logs what fails.
+    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
+        std::string part = folder.substr(0, at);
+        if (!folder_exists(part) && makedir(part) != 0) return 0;
+    }
+    return makedir(folder) == 0 && folder_exists(folder) ? -1 : 0;
+}
+
+void start_gamedata_module() {
+    init_sprite_types();
+    cmdline_args.redim(0, 0);
+    cmdline_args[0].clear();
+    settings_dir = find_settings_dir();
+    if (!folder_exists(settings_dir) && !make_folder_with_parents(settings_dir))
+        debug("Could not create the settings folder " + settings_dir);
+}
