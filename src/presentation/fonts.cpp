@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "foundation/debuglog.h"
+#include "foundation/tempfolder.h"
+#include "presentation/bmpfiles.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
 
@@ -219,4 +221,103 @@ void createshadowfont(Font* dest, const Font* src, int32_t xdrop, int32_t ydrop)
     built.initialised = -1;
     font_unload(dest);
     *dest = built;
+}
+
+void font_loadbmp_16x16(Font* f, const std::string& path) {
+    if (!f) return;
+    Frame* bmp = frame_import_bmp_raw(path);
+    if (!bmp) {
+        debug("font_loadbmp_16x16: couldn't load " + path);
+        return;
+    }
+    // A glyph's size is a signed byte, so larger cells cannot be held either.
+    const int32_t cw = bmp->w / 16, ch = bmp->h / 16;
+    if (bmp->w % 16 || bmp->h % 16 || cw < 1 || ch < 1 || cw > 127 || ch > 127) {
+        debug("font_loadbmp_16x16: " + path + ": bad dimensions " + std::to_string(bmp->w) + "*" +
+              std::to_string(bmp->h));
+        frame_unload(&bmp);
+        return;
+    }
+    Font built = empty_font();
+    FontLayer* layer = font_layer_new();
+    layer->sheet = frame_new(cw, 256 * ch, 1, true);
+    uint8_t highest = 0;
+    for (int32_t y = 0; y < bmp->h; ++y)
+        for (int32_t x = 0; x < bmp->w; ++x) highest = std::max(highest, bmp->image[int64_t(y) * bmp->pitch + x]);
+    for (int c = 0; c < 256; ++c) {
+        FontChar& g = layer->chr[static_cast<size_t>(c)];
+        g.offset = c * cw * ch;
+        g.w = static_cast<int8_t>(cw);
+        g.h = static_cast<int8_t>(ch);
+        const uint8_t* cell = bmp->image + int64_t(c / 16) * ch * bmp->pitch + (c % 16) * cw;
+        for (int32_t y = 0; y < ch; ++y)
+            std::copy(cell + int64_t(y) * bmp->pitch, cell + int64_t(y) * bmp->pitch + cw,
+                      layer->sheet->image + g.offset + y * cw);
+        built.w[static_cast<size_t>(c)] = cw;
+    }
+    frame_unload(&bmp);
+    built.layers[1] = layer;
+    built.h = ch;
+    built.cols = highest;
+    built.initialised = -1;
+    font_unload(f);
+    *f = built;
+}
+
+void font_loadbmps(Font* f, const std::string& folder, const Font* fallback) {
+    if (!f) return;
+    const FontLayer* backup = fallback ? fallback->layers[1] : nullptr;
+    Font built = empty_font();
+    built.cols = 1;
+    if (backup) {
+        built.h = fallback->h;
+        built.offset_x = fallback->offset_x;
+        built.offset_y = fallback->offset_y;
+        built.cols = fallback->cols;
+    }
+    FontLayer* layer = font_layer_new();
+    std::vector<uint8_t> sheet;
+    for (int c = 0; c < 256; ++c) {
+        FontChar& g = layer->chr[static_cast<size_t>(c)];
+        const std::string path = locate_file(folder + "/" + std::to_string(c) + ".bmp");
+        Frame* bmp = path.empty() ? nullptr : frame_import_bmp_raw(path);
+        if (bmp && (bmp->w > 127 || bmp->h > 127)) {
+            debug("font_loadbmps: " + path + ": bad dimensions " + std::to_string(bmp->w) + "*" +
+                  std::to_string(bmp->h));
+            frame_unload(&bmp);
+        }
+        // An unreadable file counts as missing.
+        if (bmp) {
+            g.offset = static_cast<int32_t>(sheet.size());
+            g.w = static_cast<int8_t>(bmp->w);
+            g.h = static_cast<int8_t>(bmp->h);
+            for (int32_t y = 0; y < bmp->h; ++y) {
+                const uint8_t* row = bmp->image + int64_t(y) * bmp->pitch;
+                sheet.insert(sheet.end(), row, row + bmp->w);
+            }
+            frame_unload(&bmp);
+        } else if (backup) {
+            const FontChar& s = backup->chr[static_cast<size_t>(c)];
+            g.offx = s.offx;
+            g.offy = s.offy;
+            g.offset = static_cast<int32_t>(sheet.size());
+            if (const uint8_t* pixels = glyph_pixels(backup, c)) {
+                g.w = s.w;
+                g.h = s.h;
+                sheet.insert(sheet.end(), pixels, pixels + s.w * s.h);
+            }
+        } else {
+            debug("font_loadbmps: fallback font not provided");
+            delete layer;
+            return;
+        }
+        built.w[static_cast<size_t>(c)] = g.w;
+        built.h = std::max<int32_t>(built.h, g.h);
+    }
+    layer->sheet = frame_new(static_cast<int32_t>(std::max<size_t>(sheet.size(), 1)), 1, 1, true);
+    std::copy(sheet.begin(), sheet.end(), layer->sheet->image);
+    built.layers[1] = layer;
+    built.initialised = -1;
+    font_unload(f);
+    *f = built;
 }

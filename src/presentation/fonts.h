@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "foundation/boundedarray.h"
 
@@ -58,6 +59,12 @@ void setfonts_from_legacy(const IntArray& data);  // fonts 0 and 1
 // dest may be src itself; a refused build leaves dest as it was.
 void createedgefont(Font* dest, const Font* src);
 void createshadowfont(Font* dest, const Font* src, int32_t xdrop, int32_t ydrop);
+// From one bitmap of 16 x 16 equal cells, character c in column c % 16 and
+// row c / 16.
+void font_loadbmp_16x16(Font* f, const std::string& path);
+// From folder + "/" + code + ".bmp" for each code; a missing file takes the
+// fallback's glyph. fallback may be f itself; without one f is left as it was.
+void font_loadbmps(Font* f, const std::string& folder, const Font* fallback);
 void font_unload(Font* f);
 void release_font_slots();  // unloads fonts 0..3
 
