@@ -214,7 +214,7 @@ int folder_exists(const std::string& path) {
     while (!p.empty() && is_separator(p.back())) p.pop_back();
     if (p.empty()) {
         if (path.empty()) return 0;
-        p = "/";
+        p.assign(1, '/');
     }
     struct stat st;
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? -1 : 0;

@@ -173,7 +173,10 @@ std::string file_size_text(const std::string& path) {
     }
     int64_t tenths = static_cast<int64_t>(std::nearbyint(size / 102.4));
     std::string text = std::to_string(tenths / 10);
-    if (tenths < 1000) text += "." + std::to_string(tenths % 10);
+    if (tenths < 1000) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text + unit;
 }
 
