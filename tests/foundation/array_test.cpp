@@ -26,16 +26,8 @@ std::string without_prefix(const std::string& text) {
     return text.substr(at + marker.size());
 }
 
-class Vectors : public TempDirTest {
+class Vectors : public DebugPrintCaptureTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        capture_debug_printf();
-    }
-    void TearDown() override {
-        stop_capturing_debug_printf();
-        TempDirTest::TearDown();
-    }
     // The one report made since the last call, prefix dropped for level 5.
     std::string one_report(int level) {
         EXPECT_EQ(reports.size(), 1u);

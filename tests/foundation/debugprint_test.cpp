@@ -21,17 +21,7 @@ namespace {
 
 std::vector<PrintedMessage>& received = printed_messages;
 
-class DebugPrintf : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        capture_debug_printf();
-    }
-    void TearDown() override {
-        stop_capturing_debug_printf();
-        TempDirTest::TearDown();
-    }
-};
+class DebugPrintf : public DebugPrintCaptureTest {};
 
 TEST_F(DebugPrintf, PrefixAndCutTo254Characters) {
     const std::string x300(300, 'x');

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tempdir.h"
+
 struct PrintedMessage {
     std::string text;
     int level;
@@ -16,3 +18,16 @@ extern std::vector<PrintedMessage> printed_messages;
 void capture_debug_printf();
 // Puts the default callback (the debug log) back.
 void stop_capturing_debug_printf();
+
+// A temporary-folder test whose debug_printf reports land in printed_messages.
+class DebugPrintCaptureTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        capture_debug_printf();
+    }
+    void TearDown() override {
+        stop_capturing_debug_printf();
+        TempDirTest::TearDown();
+    }
+};
