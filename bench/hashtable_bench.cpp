@@ -24,6 +24,22 @@ bool same_key(const void* item, const void* key) {
 
 uint32_t hash_of(int32_t key) { return static_cast<uint32_t>(key) * 2654435761u; }
 
+// The 10,000 items, keyed 3, 10, 17, ..., all added to the table.
+void add_items(std::vector<Item>& items, ChainedHashTable& table) {
+    for (int32_t i = 0; i < kItems; ++i) {
+        items[i].key = i * 7 + 3;
+        items[i].link.hash = hash_of(items[i].key);
+        hash_add(table, &items[i]);
+    }
+}
+
+// The next key of the finds' sequence, any item's alike. Keys are drawn as
+// they go: a table of them would push the items out of the cache.
+int32_t next_key(uint32_t& x) {
+    x = x * 1664525u + 1013904223u;
+    return static_cast<int32_t>((x >> 8) % kItems) * 7 + 3;
+}
+
 // One iteration: 1 M keyed finds of items spread over the whole table, in
 // the given number of buckets.
 void BM_HashFind(benchmark::State& state) {
@@ -31,19 +47,12 @@ void BM_HashFind(benchmark::State& state) {
     ChainedHashTable table{};
     hash_construct(table, offsetof(Item, link), static_cast<uint32_t>(state.range(0)));
     table.comparefunc = same_key;
-    for (int32_t i = 0; i < kItems; ++i) {
-        items[i].key = i * 7 + 3;
-        items[i].link.hash = hash_of(items[i].key);
-        hash_add(table, &items[i]);
-    }
+    add_items(items, table);
     for (auto _ : state) {
-        // Keys are drawn as they go: a table of them would push the items
-        // out of the cache.
         uint32_t x = 12345;
         int found = 0;
         for (int i = 0; i < kFinds; ++i) {
-            x = x * 1664525u + 1013904223u;
-            const int32_t key = static_cast<int32_t>((x >> 8) % kItems) * 7 + 3;
+            const int32_t key = next_key(x);
             found += hash_find(table, hash_of(key), &key) != nullptr;
         }
         if (found != kFinds) state.SkipWithError("an item was not found");
@@ -62,17 +71,12 @@ void BM_LinkChaseFloor(benchmark::State& state) {
     std::vector<Item> items(kItems);
     ChainedHashTable table{};
     hash_construct(table, offsetof(Item, link), 512);
-    for (int32_t i = 0; i < kItems; ++i) {
-        items[i].key = i * 7 + 3;
-        items[i].link.hash = hash_of(items[i].key);
-        hash_add(table, &items[i]);
-    }
+    add_items(items, table);
     // Count the links the finds walk, up to and including the found one.
     int64_t links = 0;
     uint32_t x = 12345;
     for (int i = 0; i < kFinds; ++i) {
-        x = x * 1664525u + 1013904223u;
-        const uint32_t hash = hash_of(static_cast<int32_t>((x >> 8) % kItems) * 7 + 3);
+        const uint32_t hash = hash_of(next_key(x));
         for (HashedItem* link = table.table[hash & 511]; link; link = link->next) {
             ++links;
             if (link->hash == hash) break;
