@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/gamestate.h"
 #include "foundation/hashtable.h"
-#include "foundation/services.h"
 #include "presentation/frame.h"
 #include "presentation/spritecache.h"
 

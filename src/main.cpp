@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/buildversion.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "foundation/startlocale.h"
 #include "gamedata/commandline.h"
 #include "gamedata/settingsfolder.h"

@@ -22,3 +22,7 @@ inline int readbit(const IntArray& bits, int w, int b) {
         return readbit_overflow(bits, w, b);
     return (bits.items[static_cast<size_t>(at)] >> (b & 15)) & 1;
 }
+
+// readbit's answer as a truth value, -1 or 0; readbit_bool takes the bit first.
+inline int readbit_bool(const IntArray& bits, int bit, int w) { return readbit(bits, w, bit) ? -1 : 0; }
+inline int bit_is_set(const IntArray& bits, int w, int bit) { return readbit(bits, w, bit) ? -1 : 0; }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "foundation/debuglog.h"
+
 namespace {
 
 bool holds(const IntArray& array, int64_t e) { return e >= array.lbound() && e <= array.ubound(); }
@@ -36,4 +38,33 @@ void str_to_words(const std::string& text, IntArray& array, int offset) {
             element = static_cast<int16_t>(static_cast<uint16_t>(word));
         }
     }
+}
+
+int peek8bit(const IntArray& array, int n) {
+    if (n < 0 || !holds(array, n / 2)) {
+        debug("Dang rotten peek8bit(array(" + std::to_string(array.ubound()) + ")," + std::to_string(n) +
+              ") out of range");
+        return 0;
+    }
+    int32_t e = array[n / 2];
+    return n % 2 ? (e >> 8) & 0xFF : e & 0xFF;
+}
+
+void poke8bit(IntArray& array, int n, int value) {
+    if (n < 0 || !holds(array, n / 2)) {
+        debug("Dang rotten poke8bit(array(" + std::to_string(array.ubound()) + ")," + std::to_string(n) + "," +
+              std::to_string(value) + ") out of range");
+        return;
+    }
+    if (value < 0 || value > 255) {
+        debug("Warning: " + std::to_string(value) + " is not an 8-bit number. Discarding bits: " +
+              std::to_string(value & ~0xFF));
+        value &= 0xFF;
+    }
+    int32_t e = array[n / 2];
+    int32_t low = e & 0xFF;
+    int32_t high = (e >> 8) & 0xFF;
+    if (n % 2) high = value;
+    else low = value;
+    array[n / 2] = high * 256 + low;
 }

@@ -13,3 +13,9 @@ void words_to_str(const IntArray& array, int offset, std::string& text);
 // its element (0..255); an odd byte keeps the low byte and makes the
 // element the 16-bit word sign-extended. Bytes outside the array are dropped.
 void str_to_words(const std::string& text, IntArray& array, int offset);
+
+// Byte n of the array taken as two bytes per element, low byte first. Out of
+// range is logged and reads 0 (peek) or changes nothing (poke); a value that
+// is not 0..255 is logged and keeps its low 8 bits.
+int peek8bit(const IntArray& array, int n);
+void poke8bit(IntArray& array, int n, int value);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/arrays.h"
+#include "foundation/boundedarrayroutines.h"
 
 // Slot 0 holds the round-robin position of the last replacement (0..N) and
 // the context; slots 1..N hold a key and its text.

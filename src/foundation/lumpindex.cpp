@@ -8,11 +8,11 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/lumpfiles.h"
 #include "foundation/paths.h"
 #include "foundation/randomgen.h"
-#include "foundation/services.h"
 
 LumpMethods lump_type_methods[2];
 

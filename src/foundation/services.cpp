@@ -8,33 +8,19 @@
 #include "foundation/messagescreens.h"
 #include "foundation/writeguard.h"
 
-bool running_as_slave = false;
-const ControlKeys default_control_keys = {72, 80, 75, 77, 57, 28, 29, 1, 119, 1, 15, 36, 51};
-ControlKeys control_keys = default_control_keys;
-std::array<bool, 2> joystick_present = {false, false};
-std::string lumpbase;
-std::string workingdir;
-std::string gamefile;
-std::string tmpdir;
-std::string exedir;
-int current_palette = 0;
-IntArray gen(0, 360);
-IntArray buffer(0, 16384);
-BoundedArray<Slice*> plotslices(1, 64);
+FieldHooks field_hooks{};
+ScriptHooks script_hooks{};
+MenuHooks menu_hooks{};
 
-FieldServices field_services{};
-ScriptServices script_services{};
-MenuServices menu_services{};
-
-void reset_services() {
-    field_services = FieldServices{};
-    script_services = ScriptServices{};
-    menu_services = MenuServices{};
+void reset_service_hooks() {
+    field_hooks = FieldHooks{};
+    script_hooks = ScriptHooks{};
+    menu_hooks = MenuHooks{};
 }
 
 void exit_program(bool fade, int code) {
-    if (field_services.exit_program) {
-        field_services.exit_program(fade, code);
+    if (field_hooks.exit_program) {
+        field_hooks.exit_program(fade, code);
         std::exit(code);  // an installed routine must not come back
     }
     if (code == 0) finish_debug_log();
@@ -42,16 +28,16 @@ void exit_program(bool fade, int code) {
 }
 
 int game_setoption(const std::string& name, const std::string& value) {
-    return field_services.game_setoption ? field_services.game_setoption(name, value) : 0;
+    return field_hooks.game_setoption ? field_hooks.game_setoption(name, value) : 0;
 }
 
 bool game_file_write_filter(const std::string& filename, bool write) {
-    if (field_services.game_file_write_filter) return field_services.game_file_write_filter(filename, write);
+    if (field_hooks.game_file_write_filter) return field_hooks.game_file_write_filter(filename, write);
     return working_folder_write_filter(filename, write);
 }
 
 void reload_changed_global_lumps() {
-    if (field_services.reload_changed_global_lumps) field_services.reload_changed_global_lumps();
+    if (field_hooks.reload_changed_global_lumps) field_hooks.reload_changed_global_lumps();
 }
 
 std::string editor_version_mismatch_text(const std::string& editor_version) {
@@ -62,42 +48,42 @@ std::string editor_version_mismatch_text(const std::string& editor_version) {
 }
 
 void fatal_editor_version_mismatch() {
-    if (field_services.fatal_editor_version_mismatch)
-        field_services.fatal_editor_version_mismatch();
+    if (field_hooks.fatal_editor_version_mismatch)
+        field_hooks.fatal_editor_version_mismatch();
     else
         fatal_error(editor_version_mismatch_text(""));
 }
 
 std::string expand_text_codes(const std::string& text, int maxlen) {
-    if (field_services.expand_text_codes) return field_services.expand_text_codes(text, maxlen);
+    if (field_hooks.expand_text_codes) return field_hooks.expand_text_codes(text, maxlen);
     if (maxlen >= 1 && text.size() > static_cast<size_t>(maxlen)) return text.substr(0, static_cast<size_t>(maxlen));
     return text;
 }
 
 bool edit_line_string(std::string& text, int maxlen) {
-    return field_services.edit_line_string && field_services.edit_line_string(text, maxlen);
+    return field_hooks.edit_line_string && field_hooks.edit_line_string(text, maxlen);
 }
 
 void copy_battle_lumps_to_temp() {
-    if (field_services.copy_battle_lumps_to_temp) field_services.copy_battle_lumps_to_temp();
+    if (field_hooks.copy_battle_lumps_to_temp) field_hooks.copy_battle_lumps_to_temp();
 }
 
 void report_script_or_debug(const std::string& text, int level) {
-    if (script_services.report_script_or_debug)
-        script_services.report_script_or_debug(text, level);
+    if (script_hooks.report_script_or_debug)
+        script_hooks.report_script_or_debug(text, level);
     else
         debug(text);
 }
 
 std::string scriptname(int id) {
-    if (script_services.scriptname) return script_services.scriptname(id);
+    if (script_hooks.scriptname) return script_hooks.scriptname(id);
     return id == 0 ? "[none]" : "[id " + std::to_string(id) + "]";
 }
 
 void calibrate_joystick() {
-    if (menu_services.calibrate_joystick) menu_services.calibrate_joystick();
+    if (menu_hooks.calibrate_joystick) menu_hooks.calibrate_joystick();
 }
 
 void load_joyset() {
-    if (menu_services.load_joyset) menu_services.load_joyset();
+    if (menu_hooks.load_joyset) menu_hooks.load_joyset();
 }

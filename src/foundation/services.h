@@ -1,48 +1,14 @@
-// services.h - what the lower layers need of the field, the script engine and
-// the menus: the shared globals, and one replaceable hook per routine.
+// services.h - the routines of the field, the script engine and the menus
+// that the lower layers call up to: one hook per routine.
 //
 // The lower layers call the free functions below. Each goes through a slot of
-// a table of operations; the subsystem that owns the routine fills its slot
-// at start-up, and an empty (null) slot runs the neutral default given here.
+// a hooks table; the start routine of the layer that owns the routine fills
+// its slot, and an empty (null) slot runs the neutral default given here.
+// The shared game state is in foundation/gamestate.h.
 #pragma once
-#include <array>
 #include <string>
 
-#include "foundation/boundedarray.h"
-
-struct Slice;
-
-// ---- Shared state ---------------------------------------------------------
-
-extern bool running_as_slave;  // spawned by the editor, reading its channel
-
-// Scancodes of the controls: 0-3 up, down, left, right; 4-6 use; 7-8 cancel;
-// 9-10 menu; 11 joystick calibration (with Ctrl); 12 extra key.
-constexpr int kControlKeyCount = 13;
-using ControlKeys = std::array<int, kControlKeyCount>;
-extern const ControlKeys default_control_keys;
-extern ControlKeys control_keys;  // starts as default_control_keys
-
-extern std::array<bool, 2> joystick_present;  // joysticks 0 and 1
-
-extern std::string lumpbase;    // working folder + "/" + archinym; lump paths add an extension
-extern std::string workingdir;  // the folder the lumps are in
-extern std::string gamefile;    // the game file or folder as given
-extern std::string tmpdir;      // the run's temporary folder, ending in "/"
-extern std::string exedir;      // the program's folder, no trailing "/"
-
-extern int current_palette;  // number of the master palette in use
-
-extern IntArray gen;     // the general game data, one integer per word, 0..360
-extern IntArray buffer;  // scratch record buffer, 0..16384; nothing kept between calls
-
-// Script slice handles, from index 1 (1..64 at start-up, grown when full);
-// a null entry is a free handle, and a slice's TableSlot is its own index.
-extern BoundedArray<Slice*> plotslices;
-
-// ---- Hooks ----------------------------------------------------------------
-
-struct FieldServices {
+struct FieldHooks {
     // Ends the program (never returns); the fade flag fades the screen first.
     void (*exit_program)(bool fade, int code);
     // A player option of the command line: arguments used, 0 when not its own.
@@ -61,7 +27,7 @@ struct FieldServices {
     void (*copy_battle_lumps_to_temp)();
 };
 
-struct ScriptServices {
+struct ScriptHooks {
     // Reports misuse at an error level: to the script-error reporter while a
     // script runs, else straight to the debug log.
     void (*report_script_or_debug)(const std::string& text, int level);
@@ -69,17 +35,17 @@ struct ScriptServices {
     std::string (*scriptname)(int id);
 };
 
-struct MenuServices {
+struct MenuHooks {
     void (*calibrate_joystick)();  // the calibration screen; sets gen word 60
     void (*load_joyset)();         // reads the joystick settings; sets gen word 60
 };
 
-extern FieldServices field_services;
-extern ScriptServices script_services;
-extern MenuServices menu_services;
+extern FieldHooks field_hooks;
+extern ScriptHooks script_hooks;
+extern MenuHooks menu_hooks;
 
 // Empties every slot, so the defaults run again.
-void reset_services();
+void reset_service_hooks();
 
 // Default: finish_debug_log when code is 0, then exit with code.
 [[noreturn]] void exit_program(bool fade, int code);

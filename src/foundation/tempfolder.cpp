@@ -10,11 +10,11 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/osservices.h"
-#include "foundation/randomgen.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
+#include "foundation/randomgen.h"
 
 std::string documents_dir;
 std::string data_dir;

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
-#include "foundation/services.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "foundation/filelayer.h"
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "gamedata/lumpnames.h"
 
 namespace {

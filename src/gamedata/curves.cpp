@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/bitsets.h"
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "gamedata/generaldata.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "gamedata/generaldata.h"
 
 #include "foundation/arrayfiles.h"
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "gamedata/lumpnames.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 
 namespace {
 

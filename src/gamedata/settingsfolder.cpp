@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "gamedata/commandline.h"
 #include "presentation/spritecache.h"
 

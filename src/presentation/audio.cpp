@@ -7,8 +7,8 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/music_sdl.h"
 #include "presentation/presentationhooks.h"

@@ -1,6 +1,7 @@
 // controls.cpp
 #include "presentation/controls.h"
 
+#include "foundation/gamestate.h"
 #include "foundation/services.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/graphicscore.h"

@@ -38,9 +38,6 @@ constexpr int kJoystickWords = 15;
 using JoystickRecord = std::array<int32_t, kJoystickWords>;
 extern JoystickRecord joystick;
 
-// gen word that says the joystick settings are loaded.
-constexpr int genJoy = 60;
-
 void readcontrols();
 // True when the joystick answered: words 0..3 of the record written.
 bool read_joystick(JoystickRecord& record, int joystick_number);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/services.h"
 #include "presentation/blit8.h"
 #include "presentation/gfxbackend.h"

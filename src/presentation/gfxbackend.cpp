@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
-#include "foundation/services.h"
 #include "presentation/gfx_fb.h"
 #include "presentation/gfx_sdl.h"
 #include "presentation/presentationhooks.h"

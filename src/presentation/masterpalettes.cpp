@@ -9,14 +9,13 @@
 #include "foundation/arrayfiles.h"
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 
 MasterPalette masterpal{};
 
 namespace {
 
-constexpr int kGenMasterPalette = 78;  // gen word: the game's default master palette
 constexpr int kPaletteBytes = 768;     // 256 colours of red, green, blue
 constexpr int kHeaderBytes = 4;        // header size word, record size word
 
@@ -180,7 +179,7 @@ void savepalette(const MasterPalette& pal, int n) {
 
 void convert_mas_palettes() {
     MasterPalette pal{};
-    loadpalette(pal, gen[kGenMasterPalette]);
+    loadpalette(pal, gen[genMasterPal]);
     IntArray six_bit(0, kPaletteBytes - 1);
     for (int i = 0; i < 256; ++i) {
         six_bit[3 * i] = pal[i].r / 4;

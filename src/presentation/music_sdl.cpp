@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "presentation/audio.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/sdlstreams.h"

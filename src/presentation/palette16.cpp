@@ -7,11 +7,9 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "presentation/frame.h"
-
-DefaultPalRecordHooks default_pal_record_hooks{};
 
 namespace {
 
@@ -19,13 +17,6 @@ constexpr int32_t kStartHighest = 50;   // cache slots 0..50 at start-up
 constexpr int kNewFormMagic = 4444;     // first word of the newer palette file
 constexpr int64_t kNewFormHeader = 16;
 constexpr int64_t kOldFormHeader = 7;   // the array-file header of the older form
-
-// Highest numbers in the general data, for walking the game's records.
-constexpr int kGenMaxMap = 0;
-constexpr int kGenMaxAttack = 34;
-constexpr int kGenMaxHero = 35;
-constexpr int kGenMaxEnemy = 36;
-constexpr int kGenMaxItem = 82;
 
 std::vector<PaletteCacheEntry> cache(kStartHighest + 1);
 
@@ -47,12 +38,6 @@ bool read_defpal_words(int32_t sprtype, std::vector<int32_t>& words) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
         words.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
     return true;
-}
-
-int gen_count(int index) { return index <= gen.ubound() ? gen[index] : -1; }
-
-void set_guess(IntArray& pals, int32_t highest, const SpritePaletteUse& use) {
-    if (use.picture >= 0 && use.picture <= highest) pals[use.picture] = use.palette;
 }
 
 void cover(IntArray& pals, int32_t highest) {
@@ -216,15 +201,13 @@ int32_t decode_default_pal(int32_t num, int32_t sprtype, int32_t sprset) {
     return num;
 }
 
-void load_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
+bool read_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
     std::vector<int32_t> words;
-    if (!read_defpal_words(sprtype, words)) {
-        guess_default_pals(sprtype, pals, highest);
-        return;
-    }
+    if (!read_defpal_words(sprtype, words)) return false;
     cover(pals, highest);
     for (int32_t i = 0; i <= highest; ++i)
         pals[i] = static_cast<size_t>(i) < words.size() ? words[static_cast<size_t>(i)] : 0;  // a short file reads 0
+    return true;
 }
 
 void save_default_pals(int32_t sprtype, const IntArray& pals, int32_t highest) {
@@ -246,50 +229,3 @@ void save_default_pals(int32_t sprtype, const IntArray& pals, int32_t highest) {
         debug("save_default_pals: could not write " + path);
 }
 
-void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
-    cover(pals, highest);
-    for (int32_t i = 0; i <= highest; ++i) pals[i] = 0;
-    const DefaultPalRecordHooks& h = default_pal_record_hooks;
-    SpritePaletteUse use{}, other{};
-    switch (sprtype) {
-    case 0:
-        if (h.hero)
-            for (int id = 0; id <= gen_count(kGenMaxHero); ++id)
-                if (h.hero(id, &use, &other)) set_guess(pals, highest, use);
-        break;
-    case 1:
-    case 2:
-    case 3:
-        if (h.enemy)
-            for (int id = 0; id <= gen_count(kGenMaxEnemy); ++id) {
-                int32_t size = -1;
-                if (h.enemy(id, &size, &use) && size + 1 == sprtype) set_guess(pals, highest, use);
-            }
-        break;
-    case 4:
-        if (h.hero)
-            for (int id = 0; id <= gen_count(kGenMaxHero); ++id)
-                if (h.hero(id, &other, &use)) set_guess(pals, highest, use);
-        if (h.map_npcs)
-            for (int map = 0; map <= gen_count(kGenMaxMap); ++map) {
-                std::vector<SpritePaletteUse> npcs;
-                if (h.map_npcs(map, &npcs))
-                    for (const SpritePaletteUse& npc : npcs) set_guess(pals, highest, npc);
-            }
-        break;
-    case 5:
-        if (h.item)
-            for (int id = 0; id <= gen_count(kGenMaxItem); ++id) {
-                bool weapon = false;
-                if (h.item(id, &weapon, &use) && weapon) set_guess(pals, highest, use);
-            }
-        break;
-    case 6:
-        if (h.attack)
-            for (int id = 0; id <= gen_count(kGenMaxAttack); ++id)
-                if (h.attack(id, &use)) set_guess(pals, highest, use);
-        break;
-    default:
-        break;
-    }
-}

@@ -45,23 +45,9 @@ int32_t palette16_cache_highest();  // highest slot index of the cache
 // Default palettes, one "defpal" + type + ".bin" per sprite type in workingdir.
 int32_t read_default_pal(int32_t sprtype, int32_t sprset);  // -1 when the file is missing
 int32_t decode_default_pal(int32_t num, int32_t sprtype, int32_t sprset);
-void load_default_pals(int32_t sprtype, IntArray& pals, int32_t highest);
+// The default palettes of sets 0..highest from the defpal file; false (the
+// array unchanged) when the file is missing. Guessing them from the game's
+// records is game data's (gamedata/defaultpals.h).
+bool read_default_pals(int32_t sprtype, IntArray& pals, int32_t highest);
 void save_default_pals(int32_t sprtype, const IntArray& pals, int32_t highest);
-void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest);
 
-// The game records guess_default_pals reads, filled by the game-data loaders.
-// An empty slot contributes nothing; a reader answers false for a record it
-// could not read.
-struct SpritePaletteUse {
-    int32_t picture;  // sprite set
-    int32_t palette;
-};
-struct DefaultPalRecordHooks {
-    bool (*hero)(int32_t id, SpritePaletteUse* battle, SpritePaletteUse* walkabout);
-    bool (*enemy)(int32_t id, int32_t* size, SpritePaletteUse* picture);  // size 0, 1, 2
-    bool (*item)(int32_t id, bool* is_weapon, SpritePaletteUse* weapon_picture);
-    bool (*attack)(int32_t id, SpritePaletteUse* picture);
-    // The NPC definitions of one map, in order.
-    bool (*map_npcs)(int32_t map, std::vector<SpritePaletteUse>* npcs);
-};
-extern DefaultPalRecordHooks default_pal_record_hooks;

@@ -6,8 +6,8 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "presentation/bmpfiles.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/graphicscore.h"

@@ -7,9 +7,9 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
 #include "presentation/planarpages.h"

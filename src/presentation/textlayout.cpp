@@ -5,12 +5,10 @@
 #include <limits>
 
 #include "foundation/debuglog.h"
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/fonts.h"
 
 namespace {
-
-constexpr int kGenMaxPal16 = 38;  // highest 16-colour palette number in the general data
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -45,7 +43,7 @@ size_t layout_tag(const std::string& text, size_t i, PrintStrState& st, TextLine
         out.push_back({TextOp::SetFgColor, colour, nullptr});
         st.fgcolor = colour;
     } else if (letters == "KP") {
-        const int32_t highest = kGenMaxPal16 <= gen.ubound() ? gen[kGenMaxPal16] : -1;
+        const int32_t highest = genMaxPal <= gen.ubound() ? gen[genMaxPal] : -1;
         if (n < 0 || n > highest) return 0;
         out.push_back({TextOp::SwitchPalette, n, nullptr});
         st.fgcolor = -1;

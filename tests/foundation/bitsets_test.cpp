@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/bytepacking.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -41,26 +40,15 @@ TEST_F(BitSets, OverflowIsLoggedAndIgnored) {
     for (int i = 0; i <= 4; ++i) EXPECT_EQ(bits[i], 0);
 }
 
-TEST(BytePacking, PackAndUnpack) {
-    IntArray a(0, 3);
-    str_to_words(std::string("\x41\xC1", 2), a, 0);
-    EXPECT_EQ(a[0], -16063);  // 0xC141 sign-extended
-    a[1] = 0x7777;
-    str_to_words("xyz", a, 2);  // even start, odd length: last element only a low byte
-    EXPECT_EQ(a[1], 'x' | ('y' << 8));
-    EXPECT_EQ(a[2], 'z');
-    a[3] = 0x1234;
-    str_to_words("Q", a, 7);  // odd offset keeps the low byte
-    EXPECT_EQ(a[3], 0x34 | ('Q' << 8));
-    std::string text(5, '?');
-    words_to_str(a, 1, text);
-    EXPECT_EQ(text, std::string("\xC1xyz\0", 5));
-    // Bytes outside the array are neither read nor written.
-    std::string past(4, '?');
-    words_to_str(a, 6, past);
-    EXPECT_EQ(past, std::string("\x34Q\0\0", 4));
-    str_to_words("abcdef", a, 6);
-    EXPECT_EQ(a[3], 'a' | ('b' << 8));
+TEST_F(BitSets, BitsAsTruthValues) {
+    IntArray g(0, 200);
+    g[177] = 1 << 13;
+    g[178] = 1;  // bit 16 of the set based at 177
+    EXPECT_EQ(readbit_bool(g, 13, 177), -1);
+    EXPECT_EQ(readbit_bool(g, 12, 177), 0);
+    EXPECT_EQ(readbit_bool(g, 16, 177), -1);
+    EXPECT_EQ(bit_is_set(g, 177, 13), -1);
+    EXPECT_EQ(bit_is_set(g, 177, 14), 0);
 }
 
 }  // namespace

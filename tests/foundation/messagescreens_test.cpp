@@ -7,6 +7,7 @@
 
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/services.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
@@ -51,7 +52,7 @@ TEST_F(MessageScreens, EscapeOnANonFatalErrorQuitsWithCodeOne) {
 
 TEST_F(MessageScreens, FatalErrorEndsThroughTheExitRoutine) {
     CaptureScreens screens;
-    field_services.exit_program = [](bool fade, int code) {
+    field_hooks.exit_program = [](bool fade, int code) {
         debug_info(std::string("exit ") + (fade ? "fade " : "") + std::to_string(code));
     };
     EXPECT_EXIT(fatal_error("no gen lump"), ExitedWithCode(1), "error: no gen lump");

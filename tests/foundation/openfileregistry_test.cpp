@@ -12,11 +12,12 @@
 #include "foundation/channels.h"
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
+#include "foundation/gamestate.h"
 #include "foundation/osservices.h"
 #include "foundation/services.h"
 #include "foundation/writeguard.h"
-#include "support/capture_screens.h"
 #include "support/capture_debugprint.h"
+#include "support/capture_screens.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -24,9 +25,6 @@ TEST(SharedState, StartingValues) {
     EXPECT_EQ(gen.ubound(), 360);
     EXPECT_EQ(buffer.lbound(), 0);
     EXPECT_EQ(buffer.ubound(), 16384);
-    EXPECT_EQ(plotslices.lbound(), 1);
-    EXPECT_EQ(plotslices.ubound(), 64);
-    for (int i = 1; i <= 64; ++i) EXPECT_EQ(plotslices[i], nullptr);
     EXPECT_FALSE(running_as_slave);
 }
 
@@ -62,11 +60,11 @@ std::vector<Report> reports;
 
 TEST_F(Services, InstalledRoutinesReplaceTheDefaults) {
     reports.clear();
-    script_services.report_script_or_debug = [](const std::string& text, int level) {
+    script_hooks.report_script_or_debug = [](const std::string& text, int level) {
         reports.push_back({text, level});
     };
-    script_services.scriptname = [](int id) { return id == 5 ? std::string("hello") : std::string("?"); };
-    field_services.game_setoption = [](const std::string& name, const std::string&) { return name == "slave" ? 2 : 0; };
+    script_hooks.scriptname = [](int id) { return id == 5 ? std::string("hello") : std::string("?"); };
+    field_hooks.game_setoption = [](const std::string& name, const std::string&) { return name == "slave" ? 2 : 0; };
     report_script_or_debug("bad frame", 7);
     EXPECT_EQ(scriptname(5), "hello");
     EXPECT_EQ(game_setoption("slave", "pipe"), 2);
@@ -74,7 +72,7 @@ TEST_F(Services, InstalledRoutinesReplaceTheDefaults) {
     EXPECT_EQ(reports[0].text, "bad frame");
     EXPECT_EQ(reports[0].level, 7);
     EXPECT_EQ(read_log(), "");
-    reset_services();
+    reset_service_hooks();
     EXPECT_EQ(scriptname(5), "[id 5]");
 }
 
@@ -95,7 +93,7 @@ TEST_F(Services, ExitKeepsTheLogAfterAnErrorOrWithAnErrorCode) {
 }
 
 TEST_F(Services, InstalledExitRoutineThatReturnsStillEnds) {
-    field_services.exit_program = [](bool, int) {};
+    field_hooks.exit_program = [](bool, int) {};
     EXPECT_EXIT(exit_program(false, 3), ExitedWithCode(3), "");
 }
 

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
 #include "foundation/randomgen.h"
-#include "foundation/services.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 

@@ -110,7 +110,7 @@ TEST_F(CommandLine, ArgumentsNoHandlerTakes) {
         {{"-errlvl", "4", "g"}, {"g"}},
         {{"-errlvl", "-w", "g"}, {"g"}},  // a switch as the value: emptied, and skipped
     };
-    field_services.game_setoption = claim_errlvl;
+    field_hooks.game_setoption = claim_errlvl;
     for (const Case& c : cases) {
         cmdline_args.redim(0, 0);
         run(c.args);

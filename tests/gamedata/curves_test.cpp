@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/bitsets.h"
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "gamedata/generaldata.h"
 
 namespace {

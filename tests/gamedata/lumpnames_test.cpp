@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debuglog.h"
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "support/tempdir.h"
 
 namespace {

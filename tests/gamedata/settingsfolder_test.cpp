@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "gamedata/commandline.h"
 #include "presentation/spritecache.h"
 #include "support/tempdir.h"

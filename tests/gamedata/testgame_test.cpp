@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/buildversion.h"
+#include "foundation/gamestate.h"
 #include "foundation/lumpfiles.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "gamedata/binsize.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/lumpnames.h"

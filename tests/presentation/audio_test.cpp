@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/presentationhooks.h"
 #include "support/tempdir.h"
-#include "wavdata.h"
+#include "support/wavdata.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "pixels.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

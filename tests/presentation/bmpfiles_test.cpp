@@ -2,7 +2,7 @@
 #include "presentation/bmpfiles.h"
 
 #include "presentation/frame.h"
-#include "presentation/pixels.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

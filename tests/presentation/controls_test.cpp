@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/gamestate.h"
 #include "foundation/services.h"
 #include "presentation/keyboard.h"
 #include "support/inputfixture.h"
@@ -158,7 +159,7 @@ TEST_F(ControlsTest, SecondJoystickIsUsedWhenTheFirstIsAbsent) {
 int calibrations = 0;
 TEST_F(ControlsTest, CtrlAndTheCalibrationKeyCalibrateAndProbeBothJoysticks) {
     calibrations = 0;
-    menu_services.calibrate_joystick = [] { ++calibrations; };
+    menu_hooks.calibrate_joystick = [] { ++calibrations; };
     backend().joysticks[1] = {true, 0, 0, 0};
     testgfx_press_key(kScLeftCtrl);
     testgfx_press_key(control_keys[11]);
@@ -172,7 +173,7 @@ TEST_F(ControlsTest, CtrlAndTheCalibrationKeyCalibrateAndProbeBothJoysticks) {
 int reloads = 0;
 TEST_F(ControlsTest, SpawnedByTheEditorReloadsChangedLumpsFirst) {
     reloads = 0;
-    field_services.reload_changed_global_lumps = [] { ++reloads; };
+    field_hooks.reload_changed_global_lumps = [] { ++reloads; };
     readcontrols();
     EXPECT_EQ(reloads, 0);
     running_as_slave = true;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/randomgen.h"
-#include "pixels.h"
 #include "presentation/frame.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

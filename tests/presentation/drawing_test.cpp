@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "pixels.h"
 #include "presentation/palette16.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // fonts_bmp_test.cpp - fonts built from bitmap files
 #include <filesystem>
 
-#include "pixels.h"
 #include "presentation/bmpfiles.h"
 #include "presentation/fonts.h"
 #include "presentation/frame.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "pixels.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

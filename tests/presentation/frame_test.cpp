@@ -4,8 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "pixels.h"
 #include "presentation/drawing.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/gamestate.h"
 #include "foundation/hirestimer.h"
 #include "foundation/services.h"
 #include "presentation/blit8.h"
@@ -553,7 +554,7 @@ protected:
         install_input_hooks();
         live_resize = false;
         reset_resolution();
-        field_services.exit_program = throwing_exit;
+        field_hooks.exit_program = throwing_exit;
     }
     void TearDown() override {
         // The text-input request is keyboard state that outlives the fixture.

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/gfxbackend.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debuglog.h"
+#include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
-#include "foundation/services.h"
 #include "presentation/presentationhooks.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hirestimer.h"
-#include "foundation/services.h"
 #include "presentation/controls.h"
 #include "presentation/graphicscore.h"
 #include "support/inputfixture.h"

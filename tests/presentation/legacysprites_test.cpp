@@ -3,9 +3,9 @@
 
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
+#include "support/pixels.h"
 #include "presentation/videopages.h"
-#include "pagesfixture.h"
-#include "presentation/pixels.h"
+#include "support/pagesfixture.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/audio.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/sdlstreams.h"
 #include "support/tempdir.h"
-#include "wavdata.h"
+#include "support/wavdata.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "gamefolder.h"
 #include "presentation/frame.h"
+#include "support/gamefolder.h"
 
 namespace {
 
@@ -34,10 +34,6 @@ std::string old_form(int count) {
 
 class Palette16Test : public GameFolderTest {
 protected:
-    void TearDown() override {
-        default_pal_record_hooks = {};
-        GameFolderTest::TearDown();
-    }
     std::string pal_path() const { return tmp.file("game.pal"); }
     static bool colours_are(const Palette16* p, int n, int salt = 0) {
         return p && std::string(reinterpret_cast<const char*>(p->col), 16) == colours_of(n, salt);
@@ -223,70 +219,12 @@ TEST_F(Palette16Test, SaveAndLoadDefaultPalettes) {
     EXPECT_EQ(read_test_file(tmp.file("defpal5.bin")), word(8) + word(-1) + word(300));
 
     IntArray loaded(0, 0);
-    load_default_pals(5, loaded, 4);
+    EXPECT_FALSE(read_default_pals(4, loaded, 4));
+    EXPECT_EQ(loaded.ubound(), 0);
+    EXPECT_TRUE(read_default_pals(5, loaded, 4));
     ASSERT_EQ(loaded.ubound(), 4);
     const int expected[] = {8, -1, 300, 0, 0};  // words past the end read 0
     for (int i = 0; i <= 4; ++i) EXPECT_EQ(loaded[i], expected[i]) << i;
-}
-
-// Records for guessing: heroes 0-1, enemies 0-2, items 0-1, attacks 0-1, maps 0-1.
-bool hero(int32_t id, SpritePaletteUse* battle, SpritePaletteUse* walk) {
-    *battle = {1, 10 + id};  // both heroes use set 1: the later one wins
-    *walk = {id, 20 + id};
-    return true;
-}
-bool enemy(int32_t id, int32_t* size, SpritePaletteUse* pic) {
-    *size = id == 2 ? 1 : 0;
-    *pic = {id, 30 + id};
-    return true;
-}
-bool item(int32_t id, bool* weapon, SpritePaletteUse* pic) {
-    *weapon = id == 1;
-    *pic = {id, 40 + id};
-    return true;
-}
-bool attack(int32_t id, SpritePaletteUse* pic) {
-    *pic = {id == 1 ? 99 : 0, 50 + id};  // 99 lies outside the array
-    return true;
-}
-bool map_npcs(int32_t map, std::vector<SpritePaletteUse>* npcs) {
-    if (map == 1) return false;
-    *npcs = {{0, 60}, {3, 61}};
-    return true;
-}
-
-TEST_F(Palette16Test, GuessesFromTheGamesRecords) {
-    gen[0] = 1;    // maps
-    gen[34] = 1;   // attacks
-    gen[35] = 1;   // heroes
-    gen[36] = 2;   // enemies
-    gen[82] = 1;   // items
-    default_pal_record_hooks = {hero, enemy, item, attack, map_npcs};
-    struct Case {
-        int type;
-        std::vector<int> expected;
-    };
-    const Case cases[] = {
-        {0, {0, 11, 0, 0}},
-        {1, {30, 31, 0, 0}},
-        {2, {0, 0, 32, 0}},
-        {3, {0, 0, 0, 0}},
-        {4, {60, 21, 0, 61}},  // the map's NPCs come after the heroes
-        {5, {0, 41, 0, 0}},
-        {6, {50, 0, 0, 0}},
-        {7, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        IntArray pals(0, 3);
-        for (int i = 0; i <= 3; ++i) pals[i] = -7;
-        guess_default_pals(c.type, pals, 3);
-        for (int i = 0; i <= 3; ++i) EXPECT_EQ(pals[i], c.expected[static_cast<size_t>(i)]) << c.type << " " << i;
-    }
-    // Without a defpal file, loading guesses.
-    IntArray pals(0, 3);
-    load_default_pals(6, pals, 3);
-    EXPECT_EQ(pals[0], 50);
-    for (int i : {0, 34, 35, 36, 82}) gen[i] = 0;
 }
 
 }  // namespace

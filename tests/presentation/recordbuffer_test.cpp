@@ -4,7 +4,7 @@
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/videopages.h"
-#include "pagesfixture.h"
+#include "support/pagesfixture.h"
 
 namespace {
 

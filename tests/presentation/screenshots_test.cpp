@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/bmpfiles.h"
 #include "presentation/frame.h"
 #include "presentation/gfxbackend.h"

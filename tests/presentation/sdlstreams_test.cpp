@@ -12,7 +12,7 @@
 #include "foundation/lumpindex.h"
 #include "support/lumpbuilder.h"
 #include "support/tempdir.h"
-#include "wavdata.h"
+#include "support/wavdata.h"
 
 namespace {
 

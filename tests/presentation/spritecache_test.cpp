@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
 #include "presentation/planarpages.h"

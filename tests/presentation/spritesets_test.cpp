@@ -1,13 +1,13 @@
 // spritesets_test.cpp
 #include "presentation/spritesets.h"
 
-#include "foundation/services.h"
-#include "pixels.h"
+#include "foundation/gamestate.h"
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
 #include "presentation/spritecache.h"
 #include "presentation/videopages.h"
+#include "support/pixels.h"
 #include "support/tempdir.h"
 
 namespace {

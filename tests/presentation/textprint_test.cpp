@@ -1,8 +1,6 @@
 // textprint_test.cpp - laying out, measuring and drawing marked-up text
 #include "presentation/textprint.h"
 
-#include "gamefolder.h"
-#include "pixels.h"
 #include "presentation/drawing.h"
 #include "presentation/fonts.h"
 #include "presentation/frame.h"
@@ -10,6 +8,8 @@
 #include "presentation/palette16.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/videopages.h"
+#include "support/gamefolder.h"
+#include "support/pixels.h"
 
 namespace {
 

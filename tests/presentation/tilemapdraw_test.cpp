@@ -1,14 +1,14 @@
 // tilemapdraw_test.cpp
 #include "presentation/tilemapdraw.h"
 
+#include "foundation/gamestate.h"
 #include "foundation/randomgen.h"
-#include "foundation/services.h"
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/planarpages.h"
 #include "presentation/spritecache.h"
 #include "presentation/videopages.h"
-#include "pagesfixture.h"
+#include "support/pagesfixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // videopages_test.cpp
 #include "presentation/videopages.h"
 
-#include "pagesfixture.h"
-#include "pixels.h"
 #include "presentation/drawing.h"
+#include "support/pagesfixture.h"
+#include "support/pixels.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "foundation/gamestate.h"
 #include "foundation/hirestimer.h"
 #include "foundation/services.h"
 #include "presentation/controls.h"
@@ -55,7 +56,7 @@ void InputTest::SetUp() {
     install_input_hooks();
     init_graphics();
     reset_input_modules();
-    field_services.exit_program = throwing_exit;
+    field_hooks.exit_program = throwing_exit;
 }
 
 void InputTest::TearDown() {

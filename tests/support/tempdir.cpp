@@ -40,7 +40,7 @@ void TempDirTest::SetUp() {
 
 void TempDirTest::TearDown() {
     reset_message_screens();
-    reset_services();
+    reset_service_hooks();
     set_debug_callback(nullptr);
     log_dir.clear();
     debug_log_errors = false;

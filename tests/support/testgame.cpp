@@ -5,9 +5,9 @@
 
 #include "foundation/boundedarray.h"
 #include "foundation/buildversion.h"
+#include "foundation/gamestate.h"
 #include "foundation/lumpfiles.h"
 #include "foundation/paths.h"
-#include "foundation/services.h"
 #include "gamedata/binsize.h"
 #include "gamedata/generaldata.h"
 

@@ -1,5 +1,5 @@
-// arrays.cpp
-#include "foundation/arrays.h"
+// boundedarrayroutines.cpp
+#include "foundation/boundedarrayroutines.h"
 
 #include <algorithm>
 #include <cstddef>

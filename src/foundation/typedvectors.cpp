@@ -1,5 +1,5 @@
-// array.cpp
-#include "foundation/array.h"
+// typedvectors.cpp
+#include "foundation/typedvectors.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/arrays.h"
+#include "foundation/boundedarrayroutines.h"
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
 #include "foundation/messagescreens.h"

@@ -1,4 +1,4 @@
-// array.h - typed vectors: growable arrays of any element type behind one pointer
+// typedvectors.h - typed vectors: growable arrays of any element type behind one pointer
 //
 // A vector is a variable pointing at its first element; null is an
 // uninitialised vector. An ArrayHeader sits in front of the first element.

@@ -1,7 +1,7 @@
 // gamefolder.h - a fixture whose temporary folder is the game's working
 // folder (lumpbase "game" in it), with the palette cache fresh
 #pragma once
-#include "foundation/services.h"
+#include "foundation/gamestate.h"
 #include "presentation/palette16.h"
 #include "support/tempdir.h"
 

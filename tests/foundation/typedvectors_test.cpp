@@ -1,5 +1,5 @@
-// array_test.cpp
-#include "foundation/array.h"
+// typedvectors_test.cpp
+#include "foundation/typedvectors.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
-// arrays_test.cpp
-#include "foundation/arrays.h"
+// boundedarrayroutines_test.cpp
+#include "foundation/boundedarrayroutines.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-// arrays.h - routines over bounded arrays: fill, append, find, remove, index
+// boundedarrayroutines.h - routines over bounded arrays: fill, append, find, remove, index
 // sorts, permutations and the compare routines they use
 #pragma once
 #include <cstdint>

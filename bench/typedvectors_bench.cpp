@@ -1,9 +1,9 @@
-// array_bench.cpp - appending integers to a typed vector against std::vector
+// typedvectors_bench.cpp - appending integers to a typed vector against std::vector
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "foundation/array.h"
+#include "foundation/typedvectors.h"
 
 namespace {
 

@@ -1,0 +1,124 @@
+// defaultpals.cpp
+#include "gamedata/defaultpals.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
+#include "gamedata/binsize.h"
+#include "gamedata/lumpnames.h"
+#include "presentation/palette16.h"
+
+namespace {
+
+// Where the records keep a picture and its palette, in words.
+constexpr int kHeroBattlePicture = 17;  // then its palette; 19, 20 the walkabout's
+constexpr int kHeroWalkabout = 19;
+constexpr int kEnemyPicture = 53;       // then its palette, then the picture size 0..2
+constexpr int kEnemySize = 55;
+constexpr int kItemEquipSlot = 49;      // 1: a weapon
+constexpr int kItemWeaponPicture = 52;  // then its palette
+constexpr int kAttackRecordBytes = 80;  // ".dt6": the picture in word 0, its palette in word 1
+constexpr int kNPCDefinitionsStart = 7; // the map's ".n" lump: definitions from byte 7, picture, palette first
+
+struct SpritePaletteUse {
+    int32_t picture;  // sprite set
+    int32_t palette;
+};
+
+// The records of one lump, read whole; words past its end read 0.
+struct RecordLump {
+    std::string bytes;
+    int64_t record_bytes = 0;
+    int64_t start = 0;
+
+    int64_t count() const {
+        if (record_bytes <= 0 || int64_t(bytes.size()) <= start) return 0;
+        return (int64_t(bytes.size()) - start) / record_bytes;
+    }
+    int32_t word(int64_t record, int w) const {
+        const int64_t at = start + record * record_bytes + 2 * int64_t(w);
+        if (w < 0 || 2 * int64_t(w) + 2 > record_bytes || at < 0 || at + 2 > int64_t(bytes.size())) return 0;
+        const auto lo = static_cast<uint8_t>(bytes[size_t(at)]);
+        const auto hi = static_cast<uint8_t>(bytes[size_t(at) + 1]);
+        return static_cast<int16_t>(lo | hi << 8);
+    }
+    SpritePaletteUse use(int64_t record, int w) const { return {word(record, w), word(record, w + 1)}; }
+};
+
+RecordLump read_lump(const std::string& path, int64_t record_bytes, int64_t start = 0) {
+    RecordLump lump;
+    lump.record_bytes = record_bytes;
+    lump.start = start;
+    if (!read_file_bytes(lump_path_anycase(path), lump.bytes)) lump.bytes.clear();
+    return lump;
+}
+
+// Records 0..the highest number in gen word `highest`, as far as the lump holds them.
+int64_t records_listed(const RecordLump& lump, int highest) {
+    const int64_t listed = highest <= gen.ubound() ? int64_t(gen[highest]) + 1 : 0;
+    return std::min(listed, lump.count());
+}
+
+struct Guess {
+    IntArray& pals;
+    int32_t highest;
+    void set(const SpritePaletteUse& use) const {
+        if (use.picture >= 0 && use.picture <= highest) pals[use.picture] = use.palette;
+    }
+};
+
+void guess_heroes(const Guess& g, int picture_word) {
+    const RecordLump heroes = read_lump(lumpbase + ".dt0", getbinsize(binDT0));
+    for (int64_t id = 0; id < records_listed(heroes, genMaxHero); ++id) g.set(heroes.use(id, picture_word));
+}
+
+void guess_map_npcs(const Guess& g) {
+    for (int map = 0; map <= gen[genMaxMap]; ++map) {
+        const RecordLump npcs = read_lump(maplumpname(map, "n"), getbinsize(binN), kNPCDefinitionsStart);
+        for (int64_t k = 0; k < npcs.count(); ++k) g.set(npcs.use(k, 0));
+    }
+}
+
+}  // namespace
+
+void load_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
+    if (!read_default_pals(sprtype, pals, highest)) guess_default_pals(sprtype, pals, highest);
+}
+
+void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
+    if (pals.lbound() > 0 || pals.ubound() < highest) pals.redim(std::min(pals.lbound(), 0), highest);
+    for (int32_t i = 0; i <= highest; ++i) pals[i] = 0;
+    const Guess g{pals, highest};
+    switch (sprtype) {
+    case 0:
+        guess_heroes(g, kHeroBattlePicture);
+        break;
+    case 1:
+    case 2:
+    case 3: {
+        const RecordLump enemies = read_lump(lumpbase + ".dt1", getbinsize(binDT1));
+        for (int64_t id = 0; id < records_listed(enemies, genMaxEnemy); ++id)
+            if (enemies.word(id, kEnemySize) + 1 == sprtype) g.set(enemies.use(id, kEnemyPicture));
+        break;
+    }
+    case 4:
+        guess_heroes(g, kHeroWalkabout);
+        guess_map_npcs(g);
+        break;
+    case 5: {
+        const RecordLump items = read_lump(lumpbase + ".itm", getbinsize(binITM));
+        for (int64_t id = 0; id < records_listed(items, genMaxItem); ++id)
+            if (items.word(id, kItemEquipSlot) == 1) g.set(items.use(id, kItemWeaponPicture));
+        break;
+    }
+    case 6: {
+        const RecordLump attacks = read_lump(lumpbase + ".dt6", kAttackRecordBytes);
+        for (int64_t id = 0; id < records_listed(attacks, genMaxAttack); ++id) g.set(attacks.use(id, 0));
+        break;
+    }
+    default:
+        break;
+    }
+}
