@@ -8,6 +8,7 @@
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
 #include "foundation/services.h"
+#include "presentation/audio.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/inputrecording.h"
 #include "presentation/textinput.h"

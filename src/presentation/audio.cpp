@@ -9,9 +9,7 @@
 #include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "presentation/gfxbackend.h"
 #include "presentation/music_sdl.h"
-#include "presentation/presentationhooks.h"
 
 namespace {
 
@@ -55,8 +53,10 @@ std::string first_existing(const std::string& base, const char* const (&extensio
 
 }  // namespace
 
+const std::string musicbackend = "sdl";
+std::string musicbackendinfo;
+
 void init_audio() {
-    presentation_hooks.music_get_info = music_get_info;
     music_init();
     sound_init();
     musicbackendinfo = music_get_info();

@@ -16,6 +16,9 @@ enum MusicFormat {
     FORMAT_WAV = 256,
 };
 
+extern const std::string musicbackend;  // the one music backend: "sdl"
+extern std::string musicbackendinfo;    // its description, once audio started
+
 void init_audio();   // also sets musicbackendinfo
 void close_audio();
 void reset_sfx();    // unloads every sound effect

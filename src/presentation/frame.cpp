@@ -10,8 +10,8 @@
 
 #include "foundation/debuglog.h"
 #include "presentation/drawing.h"
-
-FrameHooks frame_hooks = {};
+#include "presentation/spritecache.h"
+#include "presentation/spritesets.h"
 
 namespace {
 
@@ -201,8 +201,8 @@ void frame_unload(Frame** p) {
         } else {
             for (int32_t i = 1; i < f->arraylen; ++i)
                 if (f[i].refcount != 1) debug(frame_describe(&f[i]) + " array elem freed with bad refcount");
-            if ((f->flags & FRAME_CACHED) && frame_hooks.cache_hand_back)
-                frame_hooks.cache_hand_back(f->cacheentry);
+            if (f->flags & FRAME_CACHED)
+                sprite_to_cacheB(f->cacheentry);
             else
                 frame_free(f);
         }
@@ -229,7 +229,7 @@ void frame_freemem(Frame* f) {
         f[i].refcount = FREEDREFC;
     }
     if (f->sprset) {
-        if (frame_hooks.spriteset_release) frame_hooks.spriteset_release(f->sprset);
+        spriteset_release(f->sprset);
         f->sprset = nullptr;
     }
 }
@@ -303,8 +303,8 @@ std::string frame_describe(const Frame* f) {
                     " pitch=" + std::to_string(f->pitch) + " cached=" + bit(FRAME_CACHED) +
                     " aelem=" + bit(FRAME_ARRAYELEM) + " view=" + bit(FRAME_VIEW) + " base=0x" + hex(f->base) +
                     " refc=" + std::to_string(f->refcount) + "' ";
-    if (f->sprset && frame_hooks.spriteset_summary) {
-        SpriteSetSummary ss = frame_hooks.spriteset_summary(f->sprset);
+    if (f->sprset) {
+        SpriteSetSummary ss = spriteset_summary(f->sprset);
         s += "spriteset:<" + std::to_string(ss.frame_count) + " frames: 0x" + hex(ss.frames) + "," +
              std::to_string(ss.animation_count) + " animations: 0x" + hex(ss.animations) + ">";
     }
@@ -319,7 +319,7 @@ bool frame_is_valid(Frame* f) {
     }
     if (!ok) {
         debug("Invalid sprite " + frame_describe(f));
-        if (f && f->cacheentry && frame_hooks.cache_forget) frame_hooks.cache_forget(f->cacheentry);
+        if (f && f->cacheentry) sprite_cache_forget(f->cacheentry);
     }
     return ok;
 }

@@ -43,19 +43,6 @@ struct SpriteSetSummary {
     const void* animations;
 };
 
-// Calls into the sprite cache and sprite sets modules, installed by them;
-// a null hook means that module is not in use.
-struct FrameHooks {
-    // The last holder but the cache let go of a cached Frame.
-    void (*cache_hand_back)(SpriteCacheEntry* entry);
-    // An invalid Frame was found: drop its cache entry.
-    void (*cache_forget)(SpriteCacheEntry* entry);
-    // Detach the set from its Frames and free it.
-    void (*spriteset_release)(SpriteSet* set);
-    SpriteSetSummary (*spriteset_summary)(const SpriteSet* set);
-};
-extern FrameHooks frame_hooks;
-
 Frame* frame_new(int32_t w, int32_t h, int32_t count = 1, bool clear = false, bool withmask = false);
 Frame* frame_new_view(Frame* base, int32_t x, int32_t y, int32_t w, int32_t h);
 Frame* frame_reference(Frame* f);

@@ -14,7 +14,7 @@
 #include "foundation/services.h"
 #include "presentation/blit8.h"
 #include "presentation/gfxbackend.h"
-#include "presentation/presentationhooks.h"
+#include "presentation/keyboard.h"
 
 namespace {
 
@@ -250,8 +250,8 @@ void gfx_sdl_set_zoom(int z) {
 void request_close() {
     if (close_request)
         close_request();
-    else if (presentation_hooks.post_close_request)
-        presentation_hooks.post_close_request();
+    else
+        post_close_request();
 }
 
 void sdl_setwindowed(int flag);

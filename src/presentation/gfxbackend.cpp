@@ -12,7 +12,8 @@
 #include "foundation/messagescreens.h"
 #include "presentation/gfx_fb.h"
 #include "presentation/gfx_sdl.h"
-#include "presentation/presentationhooks.h"
+#include "presentation/keyboard.h"
+#include "presentation/mouse.h"
 
 GfxBackendSlots gfx_backend_slots{};
 
@@ -23,8 +24,6 @@ GfxBackendInfo fb_backend{"fb", "", gfx_fb_bind, true, nullptr};
 std::string gfxbackend;
 std::string gfxbackendinfo;
 bool wantpolling = false;
-std::string musicbackend;
-std::string musicbackendinfo;
 std::string gfx_load_message;
 std::vector<GfxV2Export> gfx_v2_exports;
 
@@ -40,15 +39,6 @@ void ignore_flag(int) {}
 void do_nothing() {}
 void ignore_keys(int32_t*) {}
 void ignore_mouse(int32_t*, int32_t*, int32_t*, int32_t*) {}
-
-void keybits_from_poll_thread(int32_t* keys) {
-    if (presentation_hooks.keybits_from_poll_thread) presentation_hooks.keybits_from_poll_thread(keys);
-}
-
-void mousebits_from_poll_thread(int32_t* x, int32_t* y, int32_t* wheel, int32_t* buttons, int32_t* clicks) {
-    if (presentation_hooks.mousebits_from_poll_thread)
-        presentation_hooks.mousebits_from_poll_thread(x, y, wheel, buttons, clicks);
-}
 
 // What every change of backend starts from: nothing left of the old one.
 void install_change_defaults() {
@@ -188,8 +178,6 @@ void init_backend_list() {
     gfxbackend.clear();
     gfxbackendinfo.clear();
     wantpolling = false;
-    musicbackend = "sdl";
-    musicbackendinfo = presentation_hooks.music_get_info ? presentation_hooks.music_get_info() : "";
 }
 
 void prefer_backend(GfxBackendInfo* backend) {

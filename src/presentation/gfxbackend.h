@@ -88,11 +88,9 @@ extern GfxBackendInfo fb_backend;
 extern std::string gfxbackend;      // name of the current backend
 extern std::string gfxbackendinfo;  // "gfx_" + name, then the backend's description
 extern bool wantpolling;            // the current backend needs the key-poll thread
-extern std::string musicbackend;
-extern std::string musicbackendinfo;
 extern std::string gfx_load_message;  // why the last library was rejected
 
-// Builds the try order [directx, sdl, fb] and the music backend texts; also
+// Builds the try order [directx, sdl, fb]; also
 // puts the table back to its empty state with no backend current.
 void init_backend_list();
 // Moves the backend to the front of the try order (adding it when not listed).

@@ -9,11 +9,16 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/hirestimer.h"
+#include "foundation/stacks.h"
 #include "presentation/blit8.h"
 #include "presentation/frame.h"
+#include "presentation/fonts.h"
 #include "presentation/frametiming.h"
 #include "presentation/gfxbackend.h"
+#include "presentation/keyboard.h"
 #include "presentation/presentationhooks.h"
+#include "presentation/spritecache.h"
+#include "presentation/textprint.h"
 #include "presentation/videopages.h"
 
 bool faded_in = false;
@@ -43,14 +48,6 @@ std::string title;
 std::mutex backend_mutex;
 std::thread poll_thread;
 std::atomic<bool> poll_thread_stop{false};
-
-int ui_colour(int index) {
-    return presentation_hooks.ui_colour ? presentation_hooks.ui_colour(index) : index;
-}
-
-void close_request_from_backend() {
-    if (presentation_hooks.post_close_request) presentation_hooks.post_close_request();
-}
 
 void push_palette_locked() {
     BackendLock lock;
@@ -112,11 +109,10 @@ bool key_poll_thread_running() { return poll_thread.joinable(); }
 
 void init_graphics() {
     init_video_state();
-    init_backend(close_request_from_backend, kIconName);
-    if (presentation_hooks.clear_input_state) presentation_hooks.clear_input_state();
+    init_backend(post_close_request, kIconName);
+    clear_input_state();
     poll_thread_stop = false;
-    if (wantpolling && presentation_hooks.key_poll_thread)
-        poll_thread = std::thread(presentation_hooks.key_poll_thread, &poll_thread_stop);
+    if (wantpolling) poll_thread = std::thread(key_poll_thread, &poll_thread_stop);
     gfx_backend_slots.io_init();
     fps_start = timer_now();
     fps_frames = 0;
@@ -135,8 +131,9 @@ void close_graphics() {
 void free_graphics() {
     for (Frame*& f : vpages) frame_unload(&f);
     vpages.clear();
-    if (presentation_hooks.release_graphics_caches) presentation_hooks.release_graphics_caches();
-    if (presentation_hooks.free_value_stack) presentation_hooks.free_value_stack();
+    release_font_slots();
+    sprite_cache_free();
+    free_value_stack();
 }
 
 void setwindowtitle(const std::string& text) {
@@ -155,8 +152,7 @@ void present_page(int page) {
     count_frame();
     Frame* f = page_frame(page, "present_page");
     if (!f) return;
-    if (show_fps && presentation_hooks.print_outlined)
-        presentation_hooks.print_outlined(fps_shown_text, 255, 190, ui_colour(13), page);
+    if (show_fps) print_outlined(fps_shown_text, 255, 190, ui_colour(kUiText), page);
     {
         BackendLock lock;
         if (out_pal_dirty) {

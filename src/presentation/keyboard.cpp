@@ -13,10 +13,8 @@
 #include "presentation/graphicscore.h"
 #include "presentation/inputrecording.h"
 #include "presentation/mouse.h"
-#include "presentation/presentationhooks.h"
+#include "presentation/screenshots.h"
 #include "presentation/textinput.h"
-
-KeyboardHooks keyboard_hooks{};
 
 namespace {
 
@@ -120,7 +118,7 @@ void global_key_chords() {
     if (key(kScPageUp) > 0 && key(kScPageDown) > 0 && key(kScEsc) > 1) key(kQuitKey) = 1;
     if (keyval(kQuitKey) != 0) exit_program(false, 0);
 
-    if (keyboard_hooks.screenshot_keys) keyboard_hooks.screenshot_keys();
+    screenshot_key();
 
     if (keyval(kScCtrl) > 0 && (keyval(kScBackquote) & 4)) show_fps = !show_fps;
 
@@ -308,10 +306,4 @@ void clear_input_state() {
     text_input_wanted = false;
 }
 
-void install_input_hooks() {
-    presentation_hooks.post_close_request = post_close_request;
-    presentation_hooks.keybits_from_poll_thread = keybits_from_poll_thread;
-    presentation_hooks.mousebits_from_poll_thread = mousebits_from_poll_thread;
-    presentation_hooks.key_poll_thread = key_poll_thread;
-    presentation_hooks.clear_input_state = clear_input_state;
-}
+

@@ -88,12 +88,3 @@ bool text_input_requested();
 // Keys, held times, the poll thread's keys, the quit and close flags and the
 // mouse click words back to their start; the tick clock starts now.
 void clear_input_state();
-// Fills the input slots of presentation_hooks with the routines above and
-// those of the mouse module.
-void install_input_hooks();
-
-// Routines the keyboard calls that other modules provide; an empty slot does nothing.
-struct KeyboardHooks {
-    void (*screenshot_keys)();  // takes screenshots while F12 is held
-};
-extern KeyboardHooks keyboard_hooks;

@@ -4,3 +4,5 @@
 PresentationHooks presentation_hooks{};
 
 void reset_presentation_hooks() { presentation_hooks = PresentationHooks{}; }
+
+int ui_colour(int index) { return presentation_hooks.ui_colour ? presentation_hooks.ui_colour(index) : index; }

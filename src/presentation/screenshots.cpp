@@ -97,5 +97,3 @@ void screenshot_key() {
     for (const std::string& f : burst) keep_burst_file(f);
     burst.clear();
 }
-
-void install_screenshot_key() { keyboard_hooks.screenshot_keys = screenshot_key; }

@@ -12,5 +12,3 @@ void bmp_screenshot(const std::string& name);
 // without its extension (or "torvanel") and four digits, never one that is
 // taken in any of the picture forms .bmp, .png, .jpg, .dds.
 void screenshot_key();
-// Puts screenshot_key into the keyboard's hook.
-void install_screenshot_key();

@@ -53,17 +53,6 @@ int64_t frame_bytes(int32_t w, int32_t h) {
 }
 
 // A frame_is_valid failure: the entry goes, the (broken) Frame is not touched.
-void sprite_cache_forget(SpriteCacheEntry* entry) {
-    if (!entry) return;
-    if (entry->inB) sprite_from_cacheB(entry);
-    hash_remove(sprcache, entry);
-    if (entry->frame) {
-        entry->frame->cacheentry = nullptr;
-        entry->frame->flags &= ~FRAME_CACHED;
-    }
-    delete entry;
-}
-
 std::vector<SpriteCacheEntry*> entries_in_range(int32_t lo, int32_t hi) {
     std::vector<SpriteCacheEntry*> found;
     ensure_cache();
@@ -113,6 +102,17 @@ void replace_pixels(SpriteCacheEntry* entry, Frame* fresh) {
 
 }  // namespace
 
+void sprite_cache_forget(SpriteCacheEntry* entry) {
+    if (!entry) return;
+    if (entry->inB) sprite_from_cacheB(entry);
+    hash_remove(sprcache, entry);
+    if (entry->frame) {
+        entry->frame->cacheentry = nullptr;
+        entry->frame->flags &= ~FRAME_CACHED;
+    }
+    delete entry;
+}
+
 void init_sprite_types() {
     sprite_types.redim(-1, kLastSpriteType);
     const SpriteTypeInfo table[] = {
@@ -133,15 +133,6 @@ void sprite_cache_init() {
         sprcacheB_used = 0;
         cache_made = true;
     }
-    // frame_unload must hand cached Frames back, never free them.
-    frame_hooks.cache_hand_back = sprite_to_cacheB;
-    frame_hooks.cache_forget = sprite_cache_forget;
-}
-
-void install_sprite_cache_hooks() {
-    videopage_hooks.sprite_cache_init = sprite_cache_init;
-    frame_hooks.cache_hand_back = sprite_to_cacheB;
-    frame_hooks.cache_forget = sprite_cache_forget;
 }
 
 Frame* frame_load(int32_t type, int32_t record) {
@@ -364,6 +355,13 @@ void sprite_empty_cache() {
     if (sprcacheB_used != 0 || sprcache.count != 0)
         debug("sprite_empty_cache: corruption: sprcacheB_used=" + std::to_string(sprcacheB_used) +
               " items=" + std::to_string(sprcache.count));
+}
+
+void sprite_cache_free() {
+    if (!cache_made) return;
+    sprite_empty_cache();
+    hash_destruct(sprcache);
+    cache_made = false;
 }
 
 void tileset_empty_cache() {

@@ -46,12 +46,11 @@ extern ChainedHashTable sprcache;
 extern DoubleList sprcacheB;
 extern int32_t sprcacheB_used;  // cost units on the B list
 
-// Makes the empty cache (256 buckets) and hooks it into frame_unload; the
-// graphics start-up calls it through the video page hooks. Any cache
-// routine makes it when it is not there yet.
+// Makes the empty cache (256 buckets); the graphics start-up calls it. Any
+// cache routine makes it when it is not there yet.
 void sprite_cache_init();
-// Fills the video page and Frame hooks with the cache's routines.
-void install_sprite_cache_hooks();
+// An invalid Frame was found: its entry leaves the cache, the Frame stays.
+void sprite_cache_forget(SpriteCacheEntry* entry);
 
 // The sprite set's Frames with a reference for the caller; null on failure.
 Frame* frame_load(int32_t type, int32_t record);
@@ -75,6 +74,8 @@ void sprite_update_cache(int32_t lo, int32_t hi);
 void sprite_update_cache_pt(int32_t type);
 void sprite_update_cache_tilesets();
 void sprite_empty_cache();
+// Empties the cache and frees its table (shut-down); the next use makes it again.
+void sprite_cache_free();
 void tileset_empty_cache();
 void sprite_debug_cache();
 

@@ -22,19 +22,6 @@ int32_t add_wrapping(int32_t a, int32_t b) {
 // still show it. They hold references to the Frames, so then the records
 // are being refilled in place (a sprite cache reload), not freed, and the
 // set's pointer to them stays good.
-void release_from_frames(SpriteSet* set) {
-    if (!set) return;
-    if (set->frames && set->frames->sprset == set) set->frames->sprset = nullptr;
-    if (set->instances > 0) return;
-    set->frames = nullptr;
-    spriteset_free(set);
-}
-
-SpriteSetSummary summarise(const SpriteSet* set) {
-    return SpriteSetSummary{set->frame_count, set->frames, static_cast<int32_t>(set->animations.size()),
-                            set->animations.data()};
-}
-
 void end_animation(SpriteState* s) { s->anim = nullptr; }
 
 }  // namespace
@@ -42,11 +29,22 @@ void end_animation(SpriteState* s) { s->anim = nullptr; }
 SpriteSet* spriteset_attach(Frame* frames, int32_t frame_count) {
     if (!frames) return nullptr;
     if (frames->sprset) return frames->sprset;
-    frame_hooks.spriteset_release = release_from_frames;
-    frame_hooks.spriteset_summary = summarise;
     SpriteSet* set = new SpriteSet{{}, frame_count, frames, 0};
     frames->sprset = set;
     return set;
+}
+
+void spriteset_release(SpriteSet* set) {
+    if (!set) return;
+    if (set->frames && set->frames->sprset == set) set->frames->sprset = nullptr;
+    if (set->instances > 0) return;
+    set->frames = nullptr;
+    spriteset_free(set);
+}
+
+SpriteSetSummary spriteset_summary(const SpriteSet* set) {
+    return SpriteSetSummary{set->frame_count, set->frames, static_cast<int32_t>(set->animations.size()),
+                            set->animations.data()};
 }
 
 void spriteset_free(SpriteSet* set) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "presentation/frame.h"
+
 struct Frame;
 struct Palette16;
 
@@ -62,6 +64,11 @@ SpriteSet* spriteset_attach(Frame* frames, int32_t frame_count);
 // Detaches the set from its Frames, freeing the Frame array when the set
 // still points at it (unless the sprite cache holds it), and frees the set.
 void spriteset_free(SpriteSet* set);
+// The Frames let go of their set (frame_freemem): it is detached from them,
+// and freed unless sprite instances still show it.
+void spriteset_release(SpriteSet* set);
+// What frame_describe shows of the set.
+SpriteSetSummary spriteset_summary(const SpriteSet* set);
 
 // A new instance showing frame 0 with palette pal (-1: the set's default).
 SpriteState* sprite_load(int32_t sprtype, int32_t record, int32_t pal = -1);

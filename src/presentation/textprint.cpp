@@ -13,14 +13,10 @@
 
 namespace {
 
-constexpr int kUiOutlineColour = 14;  // the UI colour word of text outlines
-
 int32_t text_fg = 15;
 int32_t text_bg = 0;
 
-int32_t outline_colour() {
-    return presentation_hooks.ui_colour ? presentation_hooks.ui_colour(kUiOutlineColour) : kUiOutlineColour;
-}
+int32_t outline_colour() { return ui_colour(kUiOutline); }
 
 // A state for the page printers: the current text colours, all else 0.
 PrintStrState wrapper_state(const Font* f) {
@@ -48,10 +44,6 @@ void print_on_page(const std::string& text, int32_t x, int32_t y, int32_t page, 
     if (!f) return;
     PrintStrState st = wrapper_state(f);
     printstr(dest, st, text, TEXT_ALL, x, y, TEXT_ALL, nullptr, withtags, false);
-}
-
-void outlined_from_core(const std::string& text, int x, int y, int colour, int page) {
-    print_outlined(text, x, y, colour, page, true);
 }
 
 }  // namespace
@@ -177,5 +169,3 @@ void print_outlined(const std::string& text, int32_t x, int32_t y, int32_t colou
     set_text_color(colour, 0);
     print_on_page(text, x, y, page, 1, withtags, "print_outlined");
 }
-
-void install_text_hooks() { presentation_hooks.print_outlined = outlined_from_core; }

@@ -33,6 +33,3 @@ void print_plain(const std::string& text, int32_t x, int32_t y, int32_t page, bo
 // Sets the text colours to (colour, 0), then prints in the outlined font 1.
 void print_outlined(const std::string& text, int32_t x, int32_t y, int32_t colour, int32_t page,
                     bool withtags = true);
-
-// Fills the graphics core's slot for outlined text.
-void install_text_hooks();

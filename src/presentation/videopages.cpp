@@ -6,11 +6,12 @@
 #include "foundation/debuglog.h"
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
+#include "presentation/presentationhooks.h"
+#include "presentation/spritecache.h"
 
 std::vector<Frame*> vpages;
 int32_t vpage = 0;
 int32_t dpage = 1;
-VideoPageHooks videopage_hooks = {};
 
 namespace {
 constexpr int32_t kStartPages = 4;
@@ -27,7 +28,7 @@ void init_video_state() {
     vpages.assign(kStartPages, nullptr);
     for (Frame*& f : vpages) f = frame_new(kPageWidth, kPageHeight, 1, true, false);
     setclip_page(0, 0, CLIP_TO_EDGE, CLIP_TO_EDGE, 0);
-    if (videopage_hooks.sprite_cache_init) videopage_hooks.sprite_cache_init();
+    sprite_cache_init();
 }
 
 Frame* page_frame(int32_t page, const char* routine) {
@@ -87,6 +88,6 @@ void copypage(int32_t src, int32_t dest) {
 void clearpage(int32_t page, int32_t colour) {
     Frame* f = page_frame(page, "clearpage");
     if (!f) return;
-    if (colour == -1) colour = videopage_hooks.ui_background_colour ? videopage_hooks.ui_background_colour() : 0;
+    if (colour == -1) colour = ui_colour(kUiBackground);
     frame_clear(f, colour);
 }

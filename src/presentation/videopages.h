@@ -11,13 +11,6 @@ extern std::vector<Frame*> vpages;
 extern int32_t vpage;  // the page shown
 extern int32_t dpage;  // the page drawn on
 
-// Calls into modules built on this one, installed by them; null when absent.
-struct VideoPageHooks {
-    void (*sprite_cache_init)();     // makes the sprite cache's table
-    int32_t (*ui_background_colour)();  // UI colour 0 of the current palette
-};
-extern VideoPageHooks videopage_hooks;
-
 // Pages 0-3 cleared to colour 0 and the clip on page 0; pages held from
 // before are released.
 void init_video_state();

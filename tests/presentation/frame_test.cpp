@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "presentation/drawing.h"
+#include "presentation/spritecache.h"
+#include "presentation/spritesets.h"
 #include "support/pixels.h"
 #include "support/tempdir.h"
 
@@ -15,7 +17,7 @@ using Rows = std::vector<std::string>;
 class FrameTest : public TempDirTest {
 protected:
     void TearDown() override {
-        frame_hooks = {};
+        sprite_cache_free();
         TempDirTest::TearDown();
     }
 };
@@ -169,37 +171,29 @@ TEST_F(FrameTest, ArrayElementsAreNotReleasedOnTheirOwn) {
 }
 
 TEST_F(FrameTest, CachedFramesGoBackToTheCache) {
-    static SpriteCacheEntry* handed_back;
-    handed_back = nullptr;
-    frame_hooks.cache_hand_back = [](SpriteCacheEntry* e) { handed_back = e; };
     Frame* f = frame_new(2, 2);
-    auto* entry = reinterpret_cast<SpriteCacheEntry*>(0x1234);
-    f->flags |= FRAME_CACHED;
-    f->cacheentry = entry;
-    f->refcount = 3;  // the cache and two holders
-    Frame* holder = f;
-    frame_unload(&holder);
-    EXPECT_EQ(handed_back, nullptr);
-    holder = f;
-    frame_unload(&holder);
-    EXPECT_EQ(handed_back, entry);
-    EXPECT_EQ(f->refcount, 1);
-    frame_free(f);
+    sprite_add_cache(4242, f);  // the cache's reference, and ours
+    SpriteCacheEntry* entry = f->cacheentry;
+    ASSERT_NE(entry, nullptr);
+    Frame* second = frame_reference(f);
+    frame_unload(&second);
+    EXPECT_FALSE(entry->inB);
+    frame_unload(&f);  // the last holder but the cache
+    EXPECT_TRUE(entry->inB);
+    EXPECT_EQ(entry->frame->refcount, 1);
+    EXPECT_EQ(sprcacheB_used, entry->cost);
+    EXPECT_EQ(read_log(), "");
 }
 
 TEST_F(FrameTest, FreeingReleasesTheSpriteSet) {
-    static SpriteSet* released;
-    released = nullptr;
-    frame_hooks.spriteset_release = [](SpriteSet* s) { released = s; };
-    frame_hooks.spriteset_summary = [](const SpriteSet*) {
-        return SpriteSetSummary{4, reinterpret_cast<const void*>(0xab), 0, nullptr};
-    };
     Frame* f = frame_new(2, 2, 4);
-    auto* set = reinterpret_cast<SpriteSet*>(0x5678);
-    f->sprset = set;
-    EXPECT_NE(frame_describe(f).find("spriteset:<4 frames: 0xab,0 animations: 0x0>"), std::string::npos);
-    frame_unload(&f);
-    EXPECT_EQ(released, set);
+    SpriteSet* set = spriteset_attach(f, 4);
+    ASSERT_NE(set, nullptr);
+    const std::string described = frame_describe(f);
+    EXPECT_NE(described.find("spriteset:<4 frames: 0x"), std::string::npos) << described;
+    EXPECT_NE(described.find(",0 animations: 0x"), std::string::npos) << described;
+    frame_unload(&f);  // frees the set with the Frames: the sanitizer run sees any leak
+    EXPECT_EQ(read_log(), "");
 }
 
 TEST_F(FrameTest, UnloadingTheClipFrameForgetsTheClip) {
@@ -360,20 +354,26 @@ TEST_F(FrameTest, Validity) {
     f->refcount = NOREFC;
     EXPECT_TRUE(frame_is_valid(f));
     EXPECT_EQ(read_log(), "");
-    static SpriteCacheEntry* forgotten;
-    forgotten = nullptr;
-    frame_hooks.cache_forget = [](SpriteCacheEntry* e) { forgotten = e; };
     struct Case { int32_t refcount, w, pitch; };
     const Case bad[] = {{0, 3, 3}, {100001, 3, 3}, {FREEDREFC, 3, 3}, {1, -1, 3}, {1, 4, 3}};
+    int32_t key = 7000;
     for (const Case& c : bad) {
-        Frame g = *f;
-        g.refcount = c.refcount;
-        g.w = c.w;
-        g.pitch = c.pitch;
-        g.cacheentry = reinterpret_cast<SpriteCacheEntry*>(0x99);
-        EXPECT_FALSE(frame_is_valid(&g)) << c.refcount << " " << c.w;
+        // A cached Frame found invalid leaves the cache, which must not hand it out again.
+        Frame* g = frame_new(3, 3);
+        sprite_add_cache(++key, g);
+        const Frame kept = *g;
+        g->refcount = c.refcount;
+        g->w = c.w;
+        g->pitch = c.pitch;
+        EXPECT_FALSE(frame_is_valid(g)) << c.refcount << " " << c.w;
+        EXPECT_EQ(g->cacheentry, nullptr);
+        EXPECT_EQ(g->flags & FRAME_CACHED, 0);
+        EXPECT_EQ(hash_find(sprcache, uint32_t(key)), nullptr);
+        g->refcount = 1;
+        g->w = kept.w;
+        g->pitch = kept.pitch;
+        frame_unload(&g);
     }
-    EXPECT_EQ(forgotten, reinterpret_cast<SpriteCacheEntry*>(0x99));
     EXPECT_NE(read_log().find("Invalid sprite '(0x"), std::string::npos);
     EXPECT_FALSE(frame_is_valid(nullptr));
     frame_unload(&f);

@@ -551,7 +551,6 @@ protected:
         test_thread = std::this_thread::get_id();
         install_fake_clock();
         set_sleep_routine(stepping_sleep);
-        install_input_hooks();
         live_resize = false;
         reset_resolution();
         field_hooks.exit_program = throwing_exit;

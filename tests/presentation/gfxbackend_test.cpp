@@ -13,6 +13,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
+#include "presentation/keyboard.h"
 #include "presentation/presentationhooks.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"
@@ -65,7 +66,6 @@ TEST_F(GfxBackendTest, TryOrderAndPreference) {
     prefer_backend(&test_backend);
     EXPECT_EQ(backend_try_order().front(), &test_backend);
     EXPECT_EQ(backend_try_order().size(), 4u);
-    EXPECT_EQ(musicbackend, "sdl");
 }
 
 TEST_F(GfxBackendTest, BuiltInBackendBecomesCurrent) {
@@ -131,23 +131,12 @@ TEST_F(GfxBackendTest, VersionWithoutBitZeroIsRejected) {
     }
 }
 
-int32_t polled_keys_seen = 0;
-void poll_thread_keys(int32_t* keys) {
-    keys[30] = 3;
-    ++polled_keys_seen;
-}
-
 TEST_F(GfxBackendTest, MissingKeybitsUsesThePollThread) {
-    polled_keys_seen = 0;
-    presentation_hooks.keybits_from_poll_thread = poll_thread_keys;
     GfxBackendInfo& lib = library_backend("test_nokeys");
     ASSERT_TRUE(load_backend(&lib));
     EXPECT_TRUE(lib.wantpolling);
     EXPECT_TRUE(wantpolling);
-    int32_t keys[kKeyStateWords] = {};
-    gfx_backend_slots.io_keybits(keys);
-    EXPECT_EQ(polled_keys_seen, 1);
-    EXPECT_EQ(keys[30], 3);
+    EXPECT_EQ(gfx_backend_slots.io_keybits, keybits_from_poll_thread);
     EXPECT_EQ(reinterpret_cast<void*>(gfx_backend_slots.io_mousebits), dlsym(lib.dylib, "io_mousebits"));
 }
 

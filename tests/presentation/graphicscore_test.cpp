@@ -14,13 +14,6 @@
 
 namespace {
 
-std::atomic<int> poll_loops{0};
-void fake_poll_thread(std::atomic<bool>* stop) {
-    while (!*stop) {
-        ++poll_loops;
-        std::this_thread::yield();
-    }
-}
 
 class GraphicsCoreTest : public TempDirTest {
 protected:
@@ -208,7 +201,7 @@ TEST(GraphicsCorePolling, PollThreadRunsForBackendsThatNeedIt) {
     init_backend_list();
     testgfx_reset();
     prefer_backend(&polled);
-    presentation_hooks.key_poll_thread = fake_poll_thread;
+    set_sleep_routine([](int) { std::this_thread::yield(); });  // the real poll thread, spinning
     init_graphics();
     EXPECT_TRUE(wantpolling);
     EXPECT_TRUE(key_poll_thread_running());
@@ -216,7 +209,6 @@ TEST(GraphicsCorePolling, PollThreadRunsForBackendsThatNeedIt) {
     EXPECT_FALSE(key_poll_thread_running());
     EXPECT_EQ(testgfx_state().close_calls, 1);
     init_backend_list();
-    reset_presentation_hooks();
     remove_fake_clock();
 }
 

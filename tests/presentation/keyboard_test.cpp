@@ -326,15 +326,6 @@ TEST_F(KeyboardTest, ShiftOneChordsResizeTheWindow) {
     EXPECT_EQ(backend().resizable, 0);
 }
 
-int screenshot_calls = 0;
-TEST_F(KeyboardTest, ScreenshotKeysAreAskedEveryTick) {
-    screenshot_calls = 0;
-    keyboard_hooks.screenshot_keys = [] { ++screenshot_calls; };
-    tick();
-    tick();
-    EXPECT_EQ(screenshot_calls, 2);
-}
-
 TEST_F(KeyboardTest, TextInputStateGoesToTheBackendWhenItChanges) {
     tick(55, true);
     EXPECT_EQ(backend().textinput, 1);

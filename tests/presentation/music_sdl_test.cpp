@@ -53,8 +53,7 @@ TEST_F(AudioTest, BackendInfoNamesTheMixerAndItsRate) {
     EXPECT_NE(musicbackendinfo.find("(22050Hz, Music decoders:"), std::string::npos) << musicbackendinfo;
     EXPECT_NE(musicbackendinfo.find(" Sample decoders:"), std::string::npos) << musicbackendinfo;
     EXPECT_NE(read_log().find(musicbackendinfo), std::string::npos) << "logged as information";
-    ASSERT_NE(presentation_hooks.music_get_info, nullptr);
-    EXPECT_EQ(presentation_hooks.music_get_info(), musicbackendinfo);
+    EXPECT_EQ(music_get_info(), musicbackendinfo);
     close_audio();
     EXPECT_EQ(music_state(), 0);
     EXPECT_EQ(music_get_info().find("Hz"), std::string::npos) << "no rate while closed";

@@ -25,7 +25,6 @@ protected:
         fs::create_directory(tmp.file("temp"));
         tmpdir = tmp.file("temp/");
         gamefile = "/games/game.rpg";
-        install_screenshot_key();
         Frame* page = vpages[size_t(vpage)];
         for (int i = 0; i < 64000; ++i) page->image[i] = uint8_t(i % 253);
         release();  // a fresh run: no burst, numbers from 0

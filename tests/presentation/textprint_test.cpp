@@ -494,8 +494,7 @@ TEST_F(PageTextTest, PlainAndOutlinedOnAPage) {
     print_plain("ab\nc", 0, 0, 1);  // newlines drawn as glyphs
     EXPECT_EQ(count_colour(vpages[1], 9), 4 * kBlockInk);
 
-    install_text_hooks();
-    presentation_hooks.print_outlined("a", 10, 10, 6, 2);
+    print_outlined("a", 10, 10, 6, 2);
     EXPECT_EQ(count_colour(vpages[2], 6), kBlockInk);
     EXPECT_EQ(count_colour(vpages[2], 14), 6 + 6 + 7 + 7);  // the outline around the block
     EXPECT_EQ(readpixel(vpages[2], 11, 11), 6);             // one right and down of the pen

@@ -2,6 +2,7 @@
 #include "presentation/videopages.h"
 
 #include "presentation/drawing.h"
+#include "presentation/presentationhooks.h"
 #include "support/pagesfixture.h"
 #include "support/pixels.h"
 
@@ -11,7 +12,7 @@ class VideoPagesTest : public PagesTest {
 protected:
     void TearDown() override {
         PagesTest::TearDown();
-        videopage_hooks = {};
+        reset_presentation_hooks();
     }
     bool logged(const std::string& text) const { return read_log().find(text) != std::string::npos; }
 };
@@ -31,11 +32,7 @@ TEST_F(VideoPagesTest, StartsWithFourClearedPagesAndTheClipOnPage0) {
     EXPECT_EQ(cliprect.bottom, 199);
     EXPECT_EQ(clip_page, 0);
 
-    static int made;
-    made = 0;
-    videopage_hooks.sprite_cache_init = [] { ++made; };
     init_video_state();  // again: the old pages are released, not leaked
-    EXPECT_EQ(made, 1);
     EXPECT_EQ(vpages.size(), 4u);
 }
 
@@ -117,7 +114,7 @@ TEST_F(VideoPagesTest, AllocateDuplicateCopyClear) {
     EXPECT_EQ(count_colour(vpages[0], 5), 64000);
     clearpage(0);  // the UI background colour: 0 until UI colours exist
     EXPECT_EQ(count_colour(vpages[0], 0), 64000);
-    videopage_hooks.ui_background_colour = [] { return int32_t(17); };
+    presentation_hooks.ui_colour = [](int index) { return index == kUiBackground ? 17 : index; };
     clearpage(1, -1);
     EXPECT_EQ(count_colour(vpages[1], 17), 64000);
     freepage(d);

@@ -35,7 +35,6 @@ void reset_input_modules() {
     reset_input_recording();
     set_inputtext("");
     no_native_kbd = false;
-    keyboard_hooks = KeyboardHooks{};
     setkeyrepeat(500, 55);
     control_keys = default_control_keys;
     joystick_present = {false, false};
@@ -53,7 +52,6 @@ void InputTest::SetUp() {
     install_fake_clock();
     reset_frame_timing();
     use_test_backend();
-    install_input_hooks();
     init_graphics();
     reset_input_modules();
     field_hooks.exit_program = throwing_exit;
