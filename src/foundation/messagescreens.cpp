@@ -3,20 +3,22 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
+#include "foundation/osservices.h"
 #include "foundation/services.h"
 
-MessageScreenOps message_screen_ops{};
+MessageScreenHooks message_screen_hooks{};
 
 namespace {
 
 bool showing = false;  // an error screen is up
+ConsoleKeyReader console_key_reader = nullptr;
+TerminalCheck terminal_check = nullptr;
 
 void print_to(FILE* out, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), out);
@@ -50,8 +52,19 @@ int terminal_read_key() {
     return n == 1 ? key : -1;
 }
 
-int read_console_key() {
-    return message_screen_ops.read_console_key ? message_screen_ops.read_console_key() : terminal_read_key();
+int read_console_key() { return console_key_reader ? console_key_reader() : terminal_read_key(); }
+
+bool started_from_terminal() {
+    if (terminal_check) return terminal_check();
+    return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO);
+}
+
+// Both start-up screens end here: the terminal has the text already; a run
+// without one gets the window, which waits for its key.
+[[noreturn]] void end_startup_screen(const std::string& text, int code) {
+    if (!started_from_terminal() && message_screen_hooks.startup_error_screen)
+        message_screen_hooks.startup_error_screen(text);
+    exit_program(false, code);
 }
 
 int console_error_screen(const std::string& message, bool) {
@@ -63,22 +76,26 @@ int console_error_screen(const std::string& message, bool) {
 }  // namespace
 
 void reset_message_screens() {
-    message_screen_ops = MessageScreenOps{};
+    message_screen_hooks = MessageScreenHooks{};
     showing = false;
 }
+
+void set_console_key_reader(ConsoleKeyReader reader) { console_key_reader = reader; }
+
+void set_terminal_check(TerminalCheck check) { terminal_check = check; }
 
 bool error_screen_showing() { return showing; }
 
 void draw_centered_message(const std::string& text, int colour, int page) {
-    if (message_screen_ops.draw_centered_message)
-        message_screen_ops.draw_centered_message(text, colour, page);
+    if (message_screen_hooks.draw_centered_message)
+        message_screen_hooks.draw_centered_message(text, colour, page);
     else
         print_to(stdout, text);
 }
 
 void show_message_wait(const std::string& text) {
-    if (message_screen_ops.show_message_wait) {
-        message_screen_ops.show_message_wait(text);
+    if (message_screen_hooks.show_message_wait) {
+        message_screen_hooks.show_message_wait(text);
         return;
     }
     print_to(stdout, text);
@@ -104,27 +121,28 @@ void show_error_screen(const std::string& text, bool fatal) {
         if (!fatal) return;
         debug("error: " + text);
         print_to(stderr, "error: " + text);
-        std::exit(1);
+        end_process(1);
     }
     showing = true;
     debug("error: " + text);
     print_to(stderr, "error: " + text);
     const std::string message = error_screen_message(text, fatal);
-    int key = message_screen_ops.error_screen ? message_screen_ops.error_screen(message, fatal)
+    int key = message_screen_hooks.error_screen ? message_screen_hooks.error_screen(message, fatal)
                                               : console_error_screen(message, fatal);
     if (fatal || key == kEscapeScancode) exit_program(false, 1);
-    if (message_screen_ops.restore_game_look) message_screen_ops.restore_game_look();
+    if (message_screen_hooks.restore_game_look) message_screen_hooks.restore_game_look();
     showing = false;
 }
 
 void fatal_error(const std::string& text) { show_error_screen(text, true); }
 
 void fatal_startup_error(const std::string& text) {
+    debug(text);
+    print_to(stderr, text);
+    end_startup_screen(text, 1);
+}
+
+void show_startup_text(const std::string& text) {
     print_to(stdout, text);
-    if (message_screen_ops.startup_error_screen)
-        message_screen_ops.startup_error_screen(text);
-    else
-        read_console_key();
-    finish_debug_log();  // an orderly end: the log goes unless an error was logged
-    std::exit(0);
+    end_startup_screen(text, 0);
 }

@@ -1,8 +1,8 @@
 // messagescreens.h - the message, notice and error screens.
 //
-// The screens are a table of operations. Until the graphics layer fills it
-// they run in console form: the text goes to the terminal, and a key is
-// waited for only when stdin is a terminal.
+// The screens are drawn by the layers above, through hooks. Until those are
+// filled they run in console form: the text goes to the terminal, and a key
+// is waited for only when stdin is a terminal.
 #pragma once
 #include <string>
 
@@ -18,9 +18,14 @@ void show_notice(const std::string& text);
 // fatal one is logged and ends the program with code 1.
 void show_error_screen(const std::string& text, bool fatal);
 void fatal_error(const std::string& text);
-// For errors before the graphics layer runs (and the help and version
-// texts): shows the text, waits for a key, ends the program with code 0.
+// Before the graphics layer runs. The terminal that started the program
+// keeps the text, so it is printed and the program ends without waiting;
+// a run without a terminal shows it in the start-up window (when there is
+// one) and waits for a key there.
+// An error (a bad command line): logged, printed to stderr, ends with code 1.
 [[noreturn]] void fatal_startup_error(const std::string& text);
+// What was asked for (the help and version texts): stdout, ends with code 0.
+[[noreturn]] void show_startup_text(const std::string& text);
 
 // The whole text of the error screen: text, the advice for the kind of
 // screen and the crash-report address.
@@ -29,7 +34,7 @@ bool error_screen_showing();
 
 constexpr int kEscapeScancode = 1;
 
-struct MessageScreenOps {
+struct MessageScreenHooks {
     void (*draw_centered_message)(const std::string& text, int colour, int page);
     void (*show_message_wait)(const std::string& text);
     // Shows the error screen's message and waits for a key: its scancode, or
@@ -37,13 +42,22 @@ struct MessageScreenOps {
     int (*error_screen)(const std::string& message, bool fatal);
     // Puts the game's palette and UI colours back after a non-fatal screen.
     void (*restore_game_look)();
-    // Shows the text without a graphics backend and waits for one key.
+    // Shows the text in a window of its own, without a graphics backend, and
+    // waits for one key; for runs that have no terminal.
     void (*startup_error_screen)(const std::string& text);
-    // Console input: kEscapeScancode for Escape, 0 for any other key, -1
-    // when stdin is not a terminal (nothing is waited for then).
-    int (*read_console_key)();
 };
 
 // Null slots run the console form.
-extern MessageScreenOps message_screen_ops;
+extern MessageScreenHooks message_screen_hooks;
+// Empties the slots and marks no screen showing.
 void reset_message_screens();
+
+// The console's key: kEscapeScancode for Escape, 0 for any other key, -1
+// when stdin is not a terminal (nothing is waited for then). Tests put
+// their own reader in; null restores the terminal.
+using ConsoleKeyReader = int (*)();
+void set_console_key_reader(ConsoleKeyReader reader);
+// Whether a terminal started the program (stdin, stdout or stderr is one).
+// Tests put their own answer in; null restores the real check.
+using TerminalCheck = bool (*)();
+void set_terminal_check(TerminalCheck check);

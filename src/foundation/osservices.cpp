@@ -28,6 +28,7 @@ int64_t system_milliseconds() {
 }
 
 MillisecondClock lock_clock = system_milliseconds;
+ProcessEndRoutine process_end = nullptr;
 
 std::string with_slash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
@@ -200,3 +201,10 @@ void unlock_file(File* f) {
 int file_lock_count(File*) { return 0; }
 
 void set_lock_clock(MillisecondClock clock) { lock_clock = clock ? clock : system_milliseconds; }
+
+void end_process(int code) {
+    if (process_end) process_end(code);
+    std::exit(code);  // an installed routine that comes back still ends the process
+}
+
+void set_process_end_routine(ProcessEndRoutine routine) { process_end = routine; }

@@ -39,6 +39,13 @@ void unlock_file(File* f);
 // Lock counts are not kept: always 0.
 int file_lock_count(File* f);
 
+// Ends the process with the exit code: every end of the program comes here
+// last. Tests put their own routine in, so that an end they did not expect
+// fails them; null restores std::exit.
+[[noreturn]] void end_process(int code);
+using ProcessEndRoutine = void (*)(int code);
+void set_process_end_routine(ProcessEndRoutine routine);
+
 // The monotonic millisecond clock the lock deadline is measured on; tests
 // inject their own. Null restores the system clock.
 using MillisecondClock = int64_t (*)();

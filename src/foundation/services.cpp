@@ -1,11 +1,10 @@
 // services.cpp
 #include "foundation/services.h"
 
-#include <cstdlib>
-
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
 #include "foundation/messagescreens.h"
+#include "foundation/osservices.h"
 #include "foundation/writeguard.h"
 
 FieldHooks field_hooks{};
@@ -21,10 +20,10 @@ void reset_service_hooks() {
 void exit_program(bool fade, int code) {
     if (field_hooks.exit_program) {
         field_hooks.exit_program(fade, code);
-        std::exit(code);  // an installed routine must not come back
+        end_process(code);  // an installed routine must not come back
     }
     if (code == 0) finish_debug_log();
-    std::exit(code);
+    end_process(code);
 }
 
 int game_setoption(const std::string& name, const std::string& value) {

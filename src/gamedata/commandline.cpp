@@ -73,6 +73,16 @@ int use_input_file(const std::string& value, int (*usable)(const std::string&), 
     return 2;
 }
 
+// Whether a recording can be written there. The check creates the file, so
+// one that was not there before goes again: the recorder must not take it
+// for an old recording it replaces.
+int can_record_to(const std::string& file) {
+    const bool existed = file_exists(file);
+    const int usable = can_write_file(file);
+    if (usable && !existed) remove_file(file);
+    return usable;
+}
+
 int offer_switch(const std::string& name, const std::string& value) {
     if (int n = parse_gfx_option(name, value)) return n;
     if (gfx_backend_slots.gfx_setoption)
@@ -157,8 +167,8 @@ std::string help_text() {
 }
 
 int handle_global_option(const std::string& name, const std::string& value) {
-    if (name == "v" || name == "version") fatal_startup_error(version_text());
-    if (name == "?" || name == "h" || name == "help") fatal_startup_error(help_text());
+    if (name == "v" || name == "version") show_startup_text(version_text());
+    if (name == "?" || name == "h" || name == "help") show_startup_text(help_text());
     if (name == "no-native-kbd") {
         no_native_kbd = true;
         debug_info("Native text input disabled");
@@ -169,7 +179,7 @@ int handle_global_option(const std::string& name, const std::string& value) {
         if (!folder_exists(folder) || !is_folder_writable(folder))
             fatal_startup_error("log dir " + quoted(folder) + " is not valid." + kCRLF +
                                 "a valid argument to -log must be a writable folder that exists.");
-        log_dir = folder;
+        set_log_dir(folder);
         return 2;
     }
     return 0;
@@ -185,7 +195,7 @@ int handle_common_option(const std::string& name, const std::string& value) {
         return 1;
     }
     if (name == "recordinput")
-        return use_input_file(value, can_write_file, start_recording_input, "input cannot be recorded to ",
+        return use_input_file(value, can_record_to, start_recording_input, "input cannot be recorded to ",
                               " because the file is not writeable.");
     if (name == "replayinput")
         return use_input_file(value, can_read_file, start_replaying_input, "input cannot be replayed from ",

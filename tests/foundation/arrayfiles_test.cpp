@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -114,15 +115,14 @@ TEST_F(ArrayFilesDeath, BadMarkerMissingAndEmptyFilesAreFatal) {
     write_test_file(tmp.file("bad.bin"), std::string("\xFC\x99\x99\x00\x00\x02\x00\x01\x00", 9));
     write_test_file(tmp.file("empty.bin"), "");
     IntArray a(0, 3);
-    EXPECT_EXIT(
+    EXPECT_PROGRAM_EXIT(
         {
             CaptureScreens screens;
             load_bsave_array(tmp.file("bad.bin"), a, "loading font");
-        },
-        ::testing::ExitedWithCode(1), "error: loading font \\(bad header\\)");
-    EXPECT_EXIT(load_bsave_array(tmp.file("missing.bin"), a, "loading gen"), ::testing::ExitedWithCode(1),
+        }, 1, "error: loading font \\(bad header\\)");
+    EXPECT_PROGRAM_EXIT(load_bsave_array(tmp.file("missing.bin"), a, "loading gen"), 1,
                 "error: loading gen");
-    EXPECT_EXIT(load_bsave_array(tmp.file("empty.bin"), a, "empty"), ::testing::ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(load_bsave_array(tmp.file("empty.bin"), a, "empty"), 1,
                 "error: empty \\(bad header\\)");
 }
 

@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "foundation/services.h"
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -46,7 +49,7 @@ TEST_F(MessageScreens, NonFatalErrorReturnsOnAnyOtherKey) {
 TEST_F(MessageScreens, EscapeOnANonFatalErrorQuitsWithCodeOne) {
     CaptureScreens screens;
     screens.key = kEscapeScancode;
-    EXPECT_EXIT(show_error_screen("ignore me?", false), ExitedWithCode(1), "error: ignore me\\?");
+    EXPECT_PROGRAM_EXIT(show_error_screen("ignore me?", false), 1, "error: ignore me\\?");
     EXPECT_EQ(read_log(), "error: ignore me?\r\n");  // kept for the next run's archive
 }
 
@@ -55,7 +58,7 @@ TEST_F(MessageScreens, FatalErrorEndsThroughTheExitRoutine) {
     field_hooks.exit_program = [](bool fade, int code) {
         debug_info(std::string("exit ") + (fade ? "fade " : "") + std::to_string(code));
     };
-    EXPECT_EXIT(fatal_error("no gen lump"), ExitedWithCode(1), "error: no gen lump");
+    EXPECT_PROGRAM_EXIT(fatal_error("no gen lump"), 1, "error: no gen lump");
     EXPECT_EQ(read_log(), "error: no gen lump\r\nexit 1\r\n");
 }
 
@@ -70,7 +73,7 @@ TEST_F(MessageScreens, NestedErrorReturnsAtOnce) {
 TEST_F(MessageScreens, NestedFatalErrorStillExits) {
     CaptureScreens screens;
     screens.while_showing = [] { fatal_error("inner fatal"); };
-    EXPECT_EXIT(show_error_screen("outer", false), ExitedWithCode(1), "error: inner fatal");
+    EXPECT_PROGRAM_EXIT(show_error_screen("outer", false), 1, "error: inner fatal");
     EXPECT_EQ(read_log(), "error: outer\r\nerror: inner fatal\r\n");
 }
 
@@ -83,13 +86,29 @@ TEST_F(MessageScreens, NoticeIsLoggedAsInformation) {
     EXPECT_EQ(screens.messages[0], "Unrecognised commandline argument x ignored\nPress any key...");
 }
 
-TEST_F(MessageScreens, StartupErrorShowsAndEndsWithCodeZero) {
+TEST_F(MessageScreens, StartupErrorIsAFailure) {
+    CaptureScreens screens;
+    debug_info("a start-up line");
+    EXPECT_PROGRAM_EXIT(fatal_startup_error("log dir \"x\" is not valid."), 1, "^log dir \"x\" is not valid.");
+    EXPECT_EQ(read_log(), "a start-up line\r\nlog dir \"x\" is not valid.\r\n");  // kept, with the error
+}
+
+TEST_F(MessageScreens, StartupTextEndsTheProgramInOrder) {
     CaptureScreens screens;
     debug_info("a start-up line");
     // The text goes to stdout; route it to stderr so the death test sees it.
-    EXPECT_EXIT((::dup2(STDERR_FILENO, STDOUT_FILENO), fatal_startup_error("log dir \"x\" is not valid.")),
-                ExitedWithCode(0), "log dir \"x\" is not valid.");
-    EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt")));
+    EXPECT_PROGRAM_EXIT((::dup2(STDERR_FILENO, STDOUT_FILENO), show_startup_text("TORVANEL wip")), 0,
+                        "^TORVANEL wip");
+    EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt"))) << "nothing went wrong: no log";
+}
+
+bool no_terminal() { return false; }
+void startup_window_on_stderr(const std::string& text) { std::fprintf(stderr, "[window: %s]", text.c_str()); }
+
+TEST_F(MessageScreens, WithoutATerminalTheStartupWindowShows) {
+    set_terminal_check(no_terminal);
+    message_screen_hooks.startup_error_screen = startup_window_on_stderr;
+    EXPECT_PROGRAM_EXIT(fatal_startup_error("bad option"), 1, "bad option\n\\[window: bad option\\]");
 }
 
 int escape_key() { return kEscapeScancode; }
@@ -104,8 +123,8 @@ TEST_F(MessageScreens, ConsoleFormCarriesOnWithoutATerminal) {
 }
 
 TEST_F(MessageScreens, ConsoleFormQuitsOnEscape) {
-    message_screen_ops.read_console_key = escape_key;
-    EXPECT_EXIT(show_error_screen("disk full", false), ExitedWithCode(1), "Press ESC to cleanly quit");
+    set_console_key_reader(escape_key);
+    EXPECT_PROGRAM_EXIT(show_error_screen("disk full", false), 1, "Press ESC to cleanly quit");
 }
 
 TEST_F(MessageScreens, ConsoleMessagesPrint) {

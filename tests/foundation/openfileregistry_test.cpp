@@ -16,6 +16,7 @@
 #include "foundation/osservices.h"
 #include "foundation/services.h"
 #include "foundation/writeguard.h"
+#include "support/exitguard.h"
 #include "support/capture_debugprint.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
@@ -239,14 +240,14 @@ TEST_F(Registry, InvariantChecksAreFatal) {
     CaptureScreens screens;
     File stray;
     stray.name = work("stray.gen");
-    EXPECT_EXIT(registry_write(&stray, "x", 1), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(registry_write(&stray, "x", 1), 1,
                 "Failed check \\(openfiles.count\\(handle\\)\\) on line [0-9]+ in openfileregistry");
-    EXPECT_EXIT(registry_close(&stray), ExitedWithCode(1), "Failed check \\(openfiles.count\\(handle\\)\\)");
+    EXPECT_PROGRAM_EXIT(registry_close(&stray), 1, "Failed check \\(openfiles.count\\(handle\\)\\)");
     stray.access = ACCESS_WRITE;
     stray.flags = FILE_CREATE;
     ASSERT_EQ(registry_open(&stray), 0);
     int fd = stray.fd;
-    EXPECT_EXIT(registry_open(&stray), ExitedWithCode(1), "Failed check \\(openfiles.count\\(handle\\) == 0\\)");
+    EXPECT_PROGRAM_EXIT(registry_open(&stray), 1, "Failed check \\(openfiles.count\\(handle\\) == 0\\)");
     EXPECT_EQ(registry_close(&stray), 0);
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
 }
@@ -269,11 +270,11 @@ protected:
 
 TEST_F(EditorGuard, WritingIntoTheWorkingFolderIsFatal) {
     CaptureScreens screens;
-    EXPECT_EXIT(open_file(work("x.gen"), ACCESS_WRITE, FILE_CREATE), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(open_file(work("x.gen"), ACCESS_WRITE, FILE_CREATE), 1,
                 "Engine bug: Illegally tried to write to .*/work/x.gen");
-    EXPECT_EXIT(open_file(work("sub/../x.gen"), ACCESS_READ_WRITE, FILE_CREATE), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(open_file(work("sub/../x.gen"), ACCESS_READ_WRITE, FILE_CREATE), 1,
                 "Engine bug: Illegally tried to write to");
-    EXPECT_EXIT(copy_file_notify(tmp.file("g_debug.txt"), work("y.gen")), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(copy_file_notify(tmp.file("g_debug.txt"), work("y.gen")), 1,
                 "Engine bug: Illegally tried to write to");
     EXPECT_FALSE(test_file_exists(work("x.gen")));
     EXPECT_FALSE(test_file_exists(work("y.gen")));

@@ -6,6 +6,7 @@
 #include "foundation/buildversion.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -78,23 +79,23 @@ TEST_F(Services, InstalledRoutinesReplaceTheDefaults) {
 
 TEST_F(Services, OrderlyExitRemovesAnErrorFreeLog) {
     debug_info("just information");
-    EXPECT_EXIT(exit_program(false, 0), ExitedWithCode(0), "");
+    EXPECT_PROGRAM_EXIT(exit_program(false, 0), 0, "");
     EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt")));
 }
 
 TEST_F(Services, ExitKeepsTheLogAfterAnErrorOrWithAnErrorCode) {
     debug("an error");
-    EXPECT_EXIT(exit_program(true, 0), ExitedWithCode(0), "");
+    EXPECT_PROGRAM_EXIT(exit_program(true, 0), 0, "");
     EXPECT_EQ(read_log(), "an error\r\n");
     debug_log_errors = false;
     // The error screen's exit leaves the log for the next run to archive.
-    EXPECT_EXIT(exit_program(false, 1), ExitedWithCode(1), "");
+    EXPECT_PROGRAM_EXIT(exit_program(false, 1), 1, "");
     EXPECT_EQ(read_log(), "an error\r\n");
 }
 
 TEST_F(Services, InstalledExitRoutineThatReturnsStillEnds) {
     field_hooks.exit_program = [](bool, int) {};
-    EXPECT_EXIT(exit_program(false, 3), ExitedWithCode(3), "");
+    EXPECT_PROGRAM_EXIT(exit_program(false, 3), 3, "");
 }
 
 TEST_F(Services, EditorVersionMismatchIsFatal) {
@@ -104,7 +105,7 @@ TEST_F(Services, EditorVersionMismatchIsFatal) {
               "trying again.\nGame is version " +
                   short_version_text() + "\nVantor is version TORVANEL old 20200101 r1");
     CaptureScreens screens;
-    EXPECT_EXIT(fatal_editor_version_mismatch(), ExitedWithCode(1), "Game is version TORVANEL ");
+    EXPECT_PROGRAM_EXIT(fatal_editor_version_mismatch(), 1, "Game is version TORVANEL ");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -86,8 +87,8 @@ TEST_F(WordStackDeath, SetStackPositionOutsideDepthIsFatal) {
     CaptureScreens screens;
     WordStack s{};
     for (int32_t i = 0; i < 4; ++i) push_word(s, i);
-    EXPECT_EXIT(setstackposition(s, 5), ExitedWithCode(1), "setstackposition invalid, 5");
-    EXPECT_EXIT(setstackposition(s, -1), ExitedWithCode(1), "setstackposition invalid, -1");
+    EXPECT_PROGRAM_EXIT(setstackposition(s, 5), 1, "setstackposition invalid, 5");
+    EXPECT_PROGRAM_EXIT(setstackposition(s, -1), 1, "setstackposition invalid, -1");
     free_word_stack(s);
 }
 
@@ -95,7 +96,7 @@ TEST_F(WordStackDeath, ImpossibleReservationIsFatal) {
     CaptureScreens screens;
     WordStack s{};
     push_word(s, 1);
-    EXPECT_EXIT(reserve_word_stack(s, INT32_MAX), ExitedWithCode(1), "out of memory");
+    EXPECT_PROGRAM_EXIT(reserve_word_stack(s, INT32_MAX), 1, "out of memory");
     free_word_stack(s);
 }
 

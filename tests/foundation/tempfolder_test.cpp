@@ -14,6 +14,7 @@
 #include "foundation/gamestate.h"
 #include "foundation/paths.h"
 #include "foundation/randomgen.h"
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -125,7 +126,7 @@ TEST_F(TempFolder, TwoInOneSecondWithOneSeedDiffer) {
 
 TEST_F(TempFolder, NothingWritableIsFatal) {
     const std::string gone = folder("gone");
-    EXPECT_EXIT(
+    EXPECT_PROGRAM_EXIT(
         {
             env.unset("TEMP");
             env.unset("TMP");
@@ -135,8 +136,7 @@ TEST_F(TempFolder, NothingWritableIsFatal) {
             // A current folder that was removed takes no new files.
             if (chdir(gone.c_str()) == 0 && rmdir(gone.c_str()) == 0) unique_temp_dir();
             std::exit(2);
-        },
-        ::testing::ExitedWithCode(1), "Unable to find any writable temp dir");
+        }, 1, "Unable to find any writable temp dir");
 }
 
 TEST_F(TempFolder, DocumentsFolder) {

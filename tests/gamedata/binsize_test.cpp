@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/gamestate.h"
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -113,7 +114,7 @@ TEST_F(RecordSizes, AFixBitThatCannotBeWrittenIsFatal) {
     write_test_file(fixbits(), std::string("\x01", 1));
     ::chmod(fixbits().c_str(), 0444);
     CaptureScreens screens;
-    EXPECT_EXIT(set_fixbit(20, 1), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(set_fixbit(20, 1), 1,
                 "error: Impossible to upgrade game: Could not write " + fixbits());
     EXPECT_EQ(read_test_file(fixbits()), "\x01");
 }
@@ -122,7 +123,7 @@ TEST_F(RecordSizes, ARecordSizeThatCannotBeWrittenIsFatal) {
     write_test_file(binsize(), "");
     ::chmod(binsize().c_str(), 0444);
     CaptureScreens screens;
-    EXPECT_EXIT(set_binsize(binDT0, 858), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(set_binsize(binDT0, 858), 1,
                 "error: Impossible to upgrade game: Could not write " + binsize());
 }
 

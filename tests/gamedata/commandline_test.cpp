@@ -15,6 +15,7 @@
 #include "foundation/services.h"
 #include "presentation/inputrecording.h"
 #include "presentation/textinput.h"
+#include "support/exitguard.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"
 
@@ -22,9 +23,11 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
-// The start-up screen writes its text between markers to stderr, so that a
-// death test can match the whole text.
+// The start-up window writes its text between markers to stderr, so that a
+// death test can match the whole text; the runs here have no terminal, so
+// the window shows.
 void marked_startup_screen(const std::string& text) { std::fprintf(stderr, "<<%s>>", text.c_str()); }
+bool no_terminal() { return false; }
 
 std::string regex_quote(const std::string& text) {
     std::string out;
@@ -47,7 +50,8 @@ protected:
         cmdline_args.redim(0, 0);
         cmdline_args[0].clear();
         time_upgrade = full_upgrade = no_native_kbd = false;
-        message_screen_ops.startup_error_screen = marked_startup_screen;
+        message_screen_hooks.startup_error_screen = marked_startup_screen;
+        set_terminal_check(no_terminal);
     }
     void TearDown() override {
         stop_recording_input();
@@ -150,7 +154,7 @@ TEST_F(CommandLine, BadLogFoldersEndTheProgram) {
     write_test_file(tmp.file("plain"), "");
     for (const std::string& bad : {std::string("/no/such/folder"), std::string("plain")}) {
         std::string folder = absolute_path_from_start_dir(bad, true);
-        EXPECT_EXIT(run({"-log", bad}), ExitedWithCode(0),
+        EXPECT_PROGRAM_EXIT(run({"-log", bad}), 1,
                     whole_text("log dir \"" + folder + "\" is not valid.\r\n"
                                "a valid argument to -log must be a writable folder that exists."))
             << bad;
@@ -159,9 +163,20 @@ TEST_F(CommandLine, BadLogFoldersEndTheProgram) {
 
 TEST_F(CommandLine, VersionAndHelpEndTheProgram) {
     for (const char* v : {"--version", "-v", "-version"})
-        EXPECT_EXIT(run({v, "game.rpg"}), ExitedWithCode(0), whole_text(version_text())) << v;
+        EXPECT_PROGRAM_EXIT(run({v, "game.rpg"}), 0, whole_text(version_text())) << v;
     for (const char* h : {"-?", "-h", "--help"})
-        EXPECT_EXIT(run({h}), ExitedWithCode(0), whole_text(help_text())) << h;
+        EXPECT_PROGRAM_EXIT(run({h}), 0, whole_text(help_text())) << h;
+}
+
+bool a_terminal() { return true; }
+
+// Started from a terminal, the text stays there: it is printed (errors to
+// stderr) and the program ends without a window or a wait.
+TEST_F(CommandLine, InATerminalTextIsPrintedAndTheProgramEnds) {
+    set_terminal_check(a_terminal);
+    const std::string first_line = version_text().substr(0, version_text().find("\r\n"));
+    EXPECT_PROGRAM_EXIT((::dup2(STDERR_FILENO, STDOUT_FILENO), run({"-v"})), 0, "^" + regex_quote(first_line));
+    EXPECT_PROGRAM_EXIT(run({"-log", "/no/such/folder"}), 1, "^log dir \"/no/such/folder/\" is not valid");
 }
 
 TEST_F(CommandLine, VersionText) {
@@ -196,6 +211,10 @@ TEST_F(CommandLine, RecordingAndReplayingInput) {
     EXPECT_TRUE(recording_input());
     EXPECT_EQ(read_test_file(tmp.file("keys.rec")).substr(0, 12), "TORVANELkeys");
     EXPECT_EQ(leftovers(), std::vector<std::string>{"g"});
+    EXPECT_EQ(read_log().find("Replacing"), std::string::npos) << "a new recording replaces nothing";
+    stop_recording_input();
+    run({"-recordinput", "keys.rec"});  // this time there is one to replace
+    EXPECT_NE(read_log().find("Replacing the input recording that already existed"), std::string::npos);
     stop_recording_input();
 
     run({"-replayinput", tmp.file("keys.rec")});
@@ -204,9 +223,9 @@ TEST_F(CommandLine, RecordingAndReplayingInput) {
 
 TEST_F(CommandLine, InputFilesThatCannotBeUsedEndTheProgram) {
     const std::string missing = tmp.path() + "no/such/folder/keys.rec";
-    EXPECT_EXIT(run({"-recordinput", "no/such/folder/keys.rec"}), ExitedWithCode(0),
+    EXPECT_PROGRAM_EXIT(run({"-recordinput", "no/such/folder/keys.rec"}), 1,
                 whole_text("input cannot be recorded to \"" + missing + "\" because the file is not writeable.\r\n"));
-    EXPECT_EXIT(run({"-replayinput", "absent.rec"}), ExitedWithCode(0),
+    EXPECT_PROGRAM_EXIT(run({"-replayinput", "absent.rec"}), 1,
                 whole_text("input cannot be replayed from \"" + tmp.path() +
                            "absent.rec\" because the file is not readable.\r\n"));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/gamestate.h"
+#include "support/exitguard.h"
 #include "support/capture_screens.h"
 #include "support/tempdir.h"
 
@@ -79,7 +80,7 @@ TEST_F(GeneralData, AShortLumpLeavesTheRestZero) {
 TEST_F(GeneralData, AMissingLumpIsFatal) {
     gamefile = "/games/quest.rpg";
     CaptureScreens screens;
-    EXPECT_EXIT(load_gen(tmp.file("none.gen")), ExitedWithCode(1),
+    EXPECT_PROGRAM_EXIT(load_gen(tmp.file("none.gen")), 1,
                 "error: general game data missing from /games/quest.rpg");
 }
 

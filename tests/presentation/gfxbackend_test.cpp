@@ -15,6 +15,7 @@
 #include "foundation/messagescreens.h"
 #include "presentation/keyboard.h"
 #include "presentation/presentationhooks.h"
+#include "support/exitguard.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"
 
@@ -212,11 +213,8 @@ TEST_F(GfxBackendTest, WindowedAndFullscreenOptions) {
     EXPECT_EQ(current_backend(), &test_backend) << "the first option loads a backend";
 }
 
-// The start-up error screen prints to stdout; the death test reads stderr.
-void startup_screen_to_stderr(const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); }
-
+// A command-line error goes to stderr and ends the program with code 1.
 TEST_F(GfxBackendTest, BadBackendNamesEndTheProgram) {
-    message_screen_ops.startup_error_screen = startup_screen_to_stderr;
     struct Case { const char* name; const char* message; };
     const Case cases[] = {
         {"console", "gfx_console support is not enabled in this build"},
@@ -225,12 +223,11 @@ TEST_F(GfxBackendTest, BadBackendNamesEndTheProgram) {
         {"foo", "\"foo is not a valid graphics backend"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(parse_gfx_option("gfx", c.name), ExitedWithCode(0), c.message) << c.name;
+        EXPECT_PROGRAM_EXIT(parse_gfx_option("gfx", c.name), 1, c.message) << c.name;
 }
 
 TEST_F(GfxBackendTest, ChosenBackendThatCannotLoad) {
-    message_screen_ops.startup_error_screen = startup_screen_to_stderr;
-    EXPECT_EXIT(parse_gfx_option("gfx", "directx"), ExitedWithCode(0), "gfx_directx could not be loaded!");
+    EXPECT_PROGRAM_EXIT(parse_gfx_option("gfx", "directx"), 1, "gfx_directx could not be loaded!");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/gamestate.h"
+#include "support/exitguard.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -45,8 +46,8 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         workingdir = tmp.path().substr(0, tmp.path().size() - 1);
-        lumpbase = workingdir + "/ohrgame";
-        gamefile = "/games/ohrgame.rpg";
+        lumpbase = workingdir + "/testgame";
+        gamefile = "/games/testgame.rpg";
     }
     void TearDown() override {
         workingdir.clear();
@@ -125,7 +126,7 @@ TEST_F(MasterPaletteTest, OldLumpIsWidenedFromSixBits) {
 
 TEST_F(MasterPaletteTest, NoPaletteAtAllIsFatal) {
     MasterPalette pal{};
-    EXPECT_EXIT(loadpalette(pal, 0), ExitedWithCode(1), "master palette missing from /games/ohrgame.rpg");
+    EXPECT_PROGRAM_EXIT(loadpalette(pal, 0), 1, "master palette missing from /games/testgame.rpg");
 }
 
 TEST_F(MasterPaletteTest, SavingCreatesTheFileWithItsHeader) {

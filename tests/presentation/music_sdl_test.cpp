@@ -17,6 +17,7 @@
 #include "presentation/gfxbackend.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/sdlstreams.h"
+#include "support/exitguard.h"
 #include "support/tempdir.h"
 #include "support/wavdata.h"
 
@@ -227,7 +228,7 @@ TEST_F(AudioTest, SongThatCannotLoadIsLogged) {
 
 TEST_F(AudioTest, AudioThatCannotStartLeavesMusicSilent) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
+    EXPECT_PROGRAM_EXIT(
         {
             setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
             write_test_file(tmp.file("song1.trm"), trm_song(0x3C));
@@ -239,8 +240,7 @@ TEST_F(AudioTest, AudioThatCannotStartLeavesMusicSilent) {
                           !sfx_is_playing(1) && read_log().find("Can't ") != std::string::npos;
             close_audio();
             std::exit(silent ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+        }, 0, "");
 }
 
 }  // namespace

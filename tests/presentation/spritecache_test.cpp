@@ -7,6 +7,7 @@
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
 #include "presentation/planarpages.h"
+#include "support/exitguard.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -293,7 +294,7 @@ TEST_F(SpriteCacheTest, UpdateWithAnotherFrameCountIsFatal) {
     Frame* held = frame_load(0, 1);
     ASSERT_NE(held, nullptr);
     sprite_types[0].frames = 4;
-    EXPECT_EXIT(sprite_update_cache_pt(0), testing::ExitedWithCode(1), "wrong number of frames!");
+    EXPECT_PROGRAM_EXIT(sprite_update_cache_pt(0), 1, "wrong number of frames!");
     sprite_types[0].frames = 8;
     frame_unload(&held);
 }

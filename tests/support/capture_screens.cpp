@@ -16,19 +16,17 @@ int capture_error(const std::string& message, bool fatal) {
 }
 void capture_restore() { ++active->restored; }
 void capture_startup(const std::string& text) { active->startup.push_back(text); }
-int no_key() { return -1; }
 
 }  // namespace
 
 CaptureScreens::CaptureScreens() {
     reset_message_screens();
     active = this;
-    message_screen_ops.draw_centered_message = capture_centered;
-    message_screen_ops.show_message_wait = capture_message;
-    message_screen_ops.error_screen = capture_error;
-    message_screen_ops.restore_game_look = capture_restore;
-    message_screen_ops.startup_error_screen = capture_startup;
-    message_screen_ops.read_console_key = no_key;
+    message_screen_hooks.draw_centered_message = capture_centered;
+    message_screen_hooks.show_message_wait = capture_message;
+    message_screen_hooks.error_screen = capture_error;
+    message_screen_hooks.restore_game_look = capture_restore;
+    message_screen_hooks.startup_error_screen = capture_startup;
 }
 
 CaptureScreens::~CaptureScreens() {

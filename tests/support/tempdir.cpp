@@ -1,6 +1,7 @@
 // tempdir.cpp
 #include "support/tempdir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
 #include "foundation/messagescreens.h"
+#include "foundation/osservices.h"
 #include "foundation/services.h"
 
 TempDir::TempDir() {
@@ -25,14 +27,39 @@ TempDir::~TempDir() {
 }
 
 namespace {
+
 int no_console_key() { return -1; }
+bool a_terminal() { return true; }
+
+bool program_exit_expected = false;
+
+void guarded_end(int code) {
+    if (program_exit_expected) return;  // end_process goes on to std::exit
+    std::fprintf(stderr, "The program ended with code %d where the test did not expect it\n", code);
+    std::fflush(stderr);
+    std::_Exit(97);
 }
+
+// Before any test: unexpected ends fail, console screens never wait for a
+// key (even when the tests run in a terminal), and the start-up screens
+// behave as when a terminal started the program.
+struct TestProcessDefaults {
+    TestProcessDefaults() {
+        set_process_end_routine(guarded_end);
+        set_console_key_reader(no_console_key);
+        set_terminal_check(a_terminal);
+    }
+} test_process_defaults;
+
+}  // namespace
+
+void expect_program_exit() { program_exit_expected = true; }
 
 void TempDirTest::SetUp() {
     log_dir = tmp.path();
-    // Console screens never wait for a key, even when the tests run in a terminal.
     reset_message_screens();
-    message_screen_ops.read_console_key = no_console_key;
+    set_console_key_reader(no_console_key);
+    set_terminal_check(a_terminal);
     debug_log_errors = false;
     debug_log_full = false;
     kept_log_path.clear();
