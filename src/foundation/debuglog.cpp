@@ -94,6 +94,26 @@ void start_debug_log() {
     if (write_file_bytes(archive_path(), archive)) remove_file(log);
 }
 
+void set_log_dir(const std::string& folder) {
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    const std::string old_log = log_path();
+    if (absolute_of(old_log) == absolute_of(dir + "g_debug.txt")) {
+        log_dir = dir;  // the same folder, named another way
+        return;
+    }
+    std::string lines;
+    const bool moving = file_exists(old_log) && read_file_bytes(old_log, lines);
+    log_dir = dir;
+    start_debug_log();
+    if (!moving) return;
+    File* f = open_file(log_path(), ACCESS_WRITE, FILE_CREATE | FILE_APPEND);
+    if (!f) return;  // the lines stay where they were
+    const bool written = file_write(f, lines.data(), static_cast<int64_t>(lines.size())) ==
+                         static_cast<int64_t>(lines.size());
+    if (close_file(f) == 0 && written) remove_file(old_log);
+}
+
 void finish_debug_log() {
     if (debug_log_errors)
         kept_log_path = absolute_of(log_path());

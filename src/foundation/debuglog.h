@@ -16,5 +16,9 @@ void debug_info(const std::string& text);
 void debug_with_level(const char* text, int level);
 // Archives and deletes a log left from before.
 void start_debug_log();
+// Moves the log into folder (a "/" is added when missing): the lines this
+// run has logged so far leave the old folder for the new one, after a log
+// left there from before is archived.
+void set_log_dir(const std::string& folder);
 // Keeps the log when an error was logged, else deletes it.
 void finish_debug_log();

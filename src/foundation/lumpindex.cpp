@@ -14,7 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/randomgen.h"
 
-LumpMethods lump_type_methods[2];
+LumpOps lump_type_methods[2];
 
 namespace {
 
@@ -42,7 +42,7 @@ void free_lump(Lump* lump) {
         delete static_cast<LumpedFileLump*>(lump);
 }
 
-const LumpMethods& methods_of(const Lump* lump) {
+const LumpOps& methods_of(const Lump* lump) {
     if (lump_type_methods[0].destruct == nullptr) init_lump_type_methods();
     return lump_type_methods[lump->kind == kFileLump ? 1 : 0];
 }
@@ -60,7 +60,7 @@ std::string file_lump_path(const FileLump* lump) {
 // Writes the lump's data to path, which is created (exclusively when asked).
 // -1 when done, 0 when the file could not be made; errno says why.
 int write_lump_to(Lump* lump, const std::string& path, bool exclusive) {
-    const LumpMethods& m = methods_of(lump);
+    const LumpOps& m = methods_of(lump);
     File* out = open_file(path, ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE | (exclusive ? unsigned(FILE_EXCLUSIVE) : 0u));
     if (!out) return 0;
     m.writetofile(lump, out, 1);

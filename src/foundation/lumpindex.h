@@ -50,7 +50,7 @@ struct LumpIndex {
 };
 
 // One row per kind; an empty slot is null. The fifth slot is filled by no kind.
-struct LumpMethods {
+struct LumpOps {
     void (*destruct)(Lump* lump);
     void (*open)(Lump* lump);
     void (*close)(Lump* lump);
@@ -58,7 +58,7 @@ struct LumpMethods {
     void (*unused)(Lump* lump);
     int64_t (*read)(Lump* lump, int64_t offset, void* buf, int64_t count);
 };
-extern LumpMethods lump_type_methods[2];
+extern LumpOps lump_type_methods[2];
 void init_lump_type_methods();
 
 // ---- Index -------------------------------------------------------------------

@@ -6,8 +6,6 @@
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "foundation/paths.h"
-#include "gamedata/commandline.h"
-#include "presentation/spritecache.h"
 
 std::string settings_dir;
 
@@ -22,7 +20,9 @@ std::string env(const char* name) {
 
 std::string find_settings_dir() {
     if (std::string appdata = env("APPDATA"); !appdata.empty()) return join_path(appdata, "TORVANEL");
-    if (std::string config = env("XDG_CONFIG_HOME"); !config.empty()) return join_path(config, "TORVANEL");
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
+    if (std::string config = env("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
+        return join_path(config, "TORVANEL");
     if (std::string home = env("HOME"); !home.empty()) return join_path(join_path(home, ".config"), "TORVANEL");
     return join_path(exedir, "TORVANEL-settings");
 }
@@ -36,13 +36,4 @@ int make_folder_with_parents(const std::string& folder) {
         if (!folder_exists(part) && makedir(part) != 0) return 0;
     }
     return makedir(folder) == 0 && folder_exists(folder) ? -1 : 0;
-}
-
-void start_gamedata_module() {
-    init_sprite_types();
-    cmdline_args.redim(0, 0);
-    cmdline_args[0].clear();
-    settings_dir = find_settings_dir();
-    if (!folder_exists(settings_dir) && !make_folder_with_parents(settings_dir))
-        debug("Could not create the settings folder " + settings_dir);
 }

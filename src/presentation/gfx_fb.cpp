@@ -368,7 +368,7 @@ int fb_readjoysane(int n, int32_t* buttons, int32_t* x, int32_t* y) {
 }  // namespace
 
 bool gfx_fb_bind() {
-    GfxBackendSlots& s = gfx_backend_slots;
+    GfxBackendOps& s = gfx_backend_slots;
     s.gfx_init = fb_init;
     s.gfx_close = fb_nothing;
     s.gfx_getversion = fb_getversion;

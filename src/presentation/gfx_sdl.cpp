@@ -542,7 +542,7 @@ struct KeymapAtStart {
 }  // namespace
 
 bool gfx_sdl_bind() {
-    GfxBackendSlots& s = gfx_backend_slots;
+    GfxBackendOps& s = gfx_backend_slots;
     s.gfx_init = sdl_init;
     s.gfx_close = sdl_close;
     s.gfx_getversion = sdl_getversion;

@@ -15,7 +15,7 @@
 #include "presentation/keyboard.h"
 #include "presentation/mouse.h"
 
-GfxBackendSlots gfx_backend_slots{};
+GfxBackendOps gfx_backend_slots{};
 
 GfxBackendInfo directx_backend{"directx", "", nullptr, false, nullptr};
 GfxBackendInfo sdl_backend{"sdl", "", gfx_sdl_bind, false, nullptr};
@@ -42,7 +42,7 @@ void ignore_mouse(int32_t*, int32_t*, int32_t*, int32_t*) {}
 
 // What every change of backend starts from: nothing left of the old one.
 void install_change_defaults() {
-    gfx_backend_slots = GfxBackendSlots{};
+    gfx_backend_slots = GfxBackendOps{};
     gfx_backend_slots.gfx_getresize = no_resize;
     gfx_backend_slots.gfx_setresizable = ignore_flag;
     gfx_backend_slots.io_enable_textinput = ignore_flag;
@@ -81,38 +81,38 @@ constexpr LibraryExport optional(const char* name, void (*store)(void*)) {
 }
 
 const LibraryExport library_exports[] = {
-    required("gfx_init", store_export<&GfxBackendSlots::gfx_init>),
-    required("gfx_close", store_export<&GfxBackendSlots::gfx_close>),
-    optional("gfx_getversion", store_export<&GfxBackendSlots::gfx_getversion>),
-    required("gfx_showpage", store_export<&GfxBackendSlots::gfx_showpage>),
-    required("gfx_setpal", store_export<&GfxBackendSlots::gfx_setpal>),
-    required("gfx_screenshot", store_export<&GfxBackendSlots::gfx_screenshot>),
-    required("gfx_setwindowed", store_export<&GfxBackendSlots::gfx_setwindowed>),
-    required("gfx_windowtitle", store_export<&GfxBackendSlots::gfx_windowtitle>),
-    required("gfx_getwindowstate", store_export<&GfxBackendSlots::gfx_getwindowstate>),
-    required("gfx_setoption", store_export<&GfxBackendSlots::gfx_setoption>),
-    required("gfx_describe_options", store_export<&GfxBackendSlots::gfx_describe_options>),
-    optional("gfx_printchar", store_export<&GfxBackendSlots::gfx_printchar>),
-    required("io_init", store_export<&GfxBackendSlots::io_init>),
-    {"io_pollkeyevents", store_export<&GfxBackendSlots::io_pollkeyevents>, Missing::use_default,
+    required("gfx_init", store_export<&GfxBackendOps::gfx_init>),
+    required("gfx_close", store_export<&GfxBackendOps::gfx_close>),
+    optional("gfx_getversion", store_export<&GfxBackendOps::gfx_getversion>),
+    required("gfx_showpage", store_export<&GfxBackendOps::gfx_showpage>),
+    required("gfx_setpal", store_export<&GfxBackendOps::gfx_setpal>),
+    required("gfx_screenshot", store_export<&GfxBackendOps::gfx_screenshot>),
+    required("gfx_setwindowed", store_export<&GfxBackendOps::gfx_setwindowed>),
+    required("gfx_windowtitle", store_export<&GfxBackendOps::gfx_windowtitle>),
+    required("gfx_getwindowstate", store_export<&GfxBackendOps::gfx_getwindowstate>),
+    required("gfx_setoption", store_export<&GfxBackendOps::gfx_setoption>),
+    required("gfx_describe_options", store_export<&GfxBackendOps::gfx_describe_options>),
+    optional("gfx_printchar", store_export<&GfxBackendOps::gfx_printchar>),
+    required("io_init", store_export<&GfxBackendOps::io_init>),
+    {"io_pollkeyevents", store_export<&GfxBackendOps::io_pollkeyevents>, Missing::use_default,
      [] { gfx_backend_slots.io_pollkeyevents = do_nothing; }, false},
-    {"io_waitprocessing", store_export<&GfxBackendSlots::io_waitprocessing>, Missing::use_default,
+    {"io_waitprocessing", store_export<&GfxBackendOps::io_waitprocessing>, Missing::use_default,
      [] { gfx_backend_slots.io_waitprocessing = do_nothing; }, false},
-    {"io_keybits", store_export<&GfxBackendSlots::io_keybits>, Missing::use_default,
+    {"io_keybits", store_export<&GfxBackendOps::io_keybits>, Missing::use_default,
      [] { gfx_backend_slots.io_keybits = keybits_from_poll_thread; }, true},
-    {"io_updatekeys", store_export<&GfxBackendSlots::io_updatekeys>, Missing::use_default,
+    {"io_updatekeys", store_export<&GfxBackendOps::io_updatekeys>, Missing::use_default,
      [] { gfx_backend_slots.io_updatekeys = ignore_keys; }, false},
-    {"io_enable_textinput", store_export<&GfxBackendSlots::io_enable_textinput>, Missing::use_default,
+    {"io_enable_textinput", store_export<&GfxBackendOps::io_enable_textinput>, Missing::use_default,
      [] { gfx_backend_slots.io_enable_textinput = ignore_flag; }, false},
-    optional("io_textinput", store_export<&GfxBackendSlots::io_textinput>),
-    {"io_mousebits", store_export<&GfxBackendSlots::io_mousebits>, Missing::use_default,
+    optional("io_textinput", store_export<&GfxBackendOps::io_textinput>),
+    {"io_mousebits", store_export<&GfxBackendOps::io_mousebits>, Missing::use_default,
      [] { gfx_backend_slots.io_mousebits = mousebits_from_poll_thread; }, true},
-    {"io_getmouse", store_export<&GfxBackendSlots::io_getmouse>, Missing::use_default,
+    {"io_getmouse", store_export<&GfxBackendOps::io_getmouse>, Missing::use_default,
      [] { gfx_backend_slots.io_getmouse = ignore_mouse; }, false},
-    required("io_setmouse", store_export<&GfxBackendSlots::io_setmouse>),
-    required("io_setmousevisibility", store_export<&GfxBackendSlots::io_setmousevisibility>),
-    required("io_mouserect", store_export<&GfxBackendSlots::io_mouserect>),
-    required("io_readjoysane", store_export<&GfxBackendSlots::io_readjoysane>),
+    required("io_setmouse", store_export<&GfxBackendOps::io_setmouse>),
+    required("io_setmousevisibility", store_export<&GfxBackendOps::io_setmousevisibility>),
+    required("io_mouserect", store_export<&GfxBackendOps::io_mouserect>),
+    required("io_readjoysane", store_export<&GfxBackendOps::io_readjoysane>),
 };
 
 void store_export_null(const LibraryExport& e) { e.store(nullptr); }

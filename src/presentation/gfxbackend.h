@@ -30,7 +30,7 @@ constexpr int kKeyStateWords = 128;  // key-state arrays: one 32-bit word per sc
 // The close-request callback handed to gfx_init.
 using CloseRequestRoutine = void (*)();
 
-struct GfxBackendSlots {
+struct GfxBackendOps {
     // Nonzero when the window is open; writes the backend's description (or
     // the reason it failed) into info, NUL-terminated, at most info_len chars.
     int (*gfx_init)(CloseRequestRoutine close_request, const char* icon, char* info, int info_len);
@@ -70,7 +70,7 @@ struct GfxBackendSlots {
     void (*gfx_present)(const void* image, const RGBcolor* palette);  // never called
 };
 
-extern GfxBackendSlots gfx_backend_slots;
+extern GfxBackendOps gfx_backend_slots;
 
 // One known backend.
 struct GfxBackendInfo {

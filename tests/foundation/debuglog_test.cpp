@@ -108,4 +108,26 @@ TEST_F(DebugLog, LongOldLogKeepsLast128KFromLineStart) {
     EXPECT_EQ(read_test_file(tmp.file("g_debug_archive.txt")), kSeparator + log.substr(from));
 }
 
+TEST_F(DebugLog, MovingTheLogTakesThisRunsLinesAlong) {
+    std::filesystem::create_directory(tmp.file("logs"));
+    write_test_file(tmp.file("logs/g_debug.txt"), "from an earlier run\r\n");
+    debug_info("version line");
+    debug("an error before the move");
+    set_log_dir(tmp.file("logs"));
+    EXPECT_EQ(log_dir, tmp.file("logs/"));
+    EXPECT_FALSE(test_file_exists(tmp.file("g_debug.txt")));
+    debug_info("after");
+    EXPECT_EQ(read_test_file(tmp.file("logs/g_debug.txt")), "version line\r\nan error before the move\r\nafter\r\n");
+    // The earlier run's log went into that folder's archive first.
+    EXPECT_NE(read_test_file(tmp.file("logs/g_debug_archive.txt")).find("from an earlier run"), std::string::npos);
+    EXPECT_TRUE(debug_log_errors);
+}
+
+TEST_F(DebugLog, MovingToTheSameFolderKeepsTheLog) {
+    debug_info("line");
+    set_log_dir(tmp.path().substr(0, tmp.path().size() - 1));  // no trailing "/"
+    EXPECT_EQ(read_log(), "line\r\n");
+    EXPECT_FALSE(test_file_exists(tmp.file("g_debug_archive.txt")));
+}
+
 }  // namespace

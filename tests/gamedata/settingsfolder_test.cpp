@@ -9,7 +9,7 @@
 #include "foundation/gamestate.h"
 #include "foundation/paths.h"
 #include "gamedata/commandline.h"
-#include "presentation/spritecache.h"
+#include "gamedata/start.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -49,6 +49,7 @@ TEST_F(SettingsFolder, TheFirstVariableThatIsSet) {
         {"/a", "/x", "/h", "/a/TORVANEL"},
         {"", "/x", "/h", "/x/TORVANEL"},  // empty counts as unset
         {nullptr, nullptr, "/h", "/h/.config/TORVANEL"},
+        {nullptr, "config", "/h", "/h/.config/TORVANEL"},  // a relative XDG_CONFIG_HOME is ignored
         {nullptr, nullptr, nullptr, t + "bin/TORVANEL-settings"},
     };
     for (const Case& c : cases) {
@@ -65,22 +66,19 @@ TEST_F(SettingsFolder, MadeWithItsParentsOnFirstStart) {
     ::setenv("APPDATA", (tmp.path() + "roaming/deeper").c_str(), 1);
     cmdline_args.redim(0, 3);
     cmdline_args[0] = "left over";
-    sprite_types.redim(0, 0);
-    start_gamedata_module();
-    EXPECT_EQ(sprite_types.lbound(), -1);
-    EXPECT_EQ(sprite_types.ubound(), 10);
+    start_gamedata();
     EXPECT_EQ(settings_dir, tmp.path() + "roaming/deeper/TORVANEL");
     EXPECT_TRUE(folder_exists(settings_dir));
     EXPECT_EQ(cmdline_args.lbound(), 0);
     EXPECT_EQ(cmdline_args.ubound(), 0);
     EXPECT_EQ(cmdline_args[0], "");
-    start_gamedata_module();  // a second start finds it
+    start_gamedata();  // a second start finds it
     EXPECT_TRUE(folder_exists(settings_dir));
     EXPECT_EQ(read_log(), "");
 }
 
 TEST_F(SettingsFolder, WithoutAnyVariableItLiesBesideTheProgram) {
-    start_gamedata_module();
+    start_gamedata();
     EXPECT_EQ(settings_dir, tmp.path() + "bin/TORVANEL-settings");
     EXPECT_TRUE(folder_exists(settings_dir));
 }
@@ -88,7 +86,7 @@ TEST_F(SettingsFolder, WithoutAnyVariableItLiesBesideTheProgram) {
 TEST_F(SettingsFolder, AFolderThatCannotBeMadeIsLogged) {
     write_test_file(tmp.file("file"), "");
     ::setenv("APPDATA", (tmp.path() + "file/sub").c_str(), 1);
-    start_gamedata_module();
+    start_gamedata();
     EXPECT_FALSE(folder_exists(settings_dir));
     EXPECT_NE(read_log().find("Could not create the settings folder " + settings_dir), std::string::npos);
 }

@@ -129,7 +129,7 @@ TEST_F(GfxFbTest, BindsAsThePollingFallback) {
     choose_fb();
     EXPECT_EQ(gfxbackend, "fb");
     EXPECT_TRUE(wantpolling);
-    const GfxBackendSlots& s = gfx_backend_slots;
+    const GfxBackendOps& s = gfx_backend_slots;
     EXPECT_EQ(s.gfx_printchar, nullptr);
     EXPECT_EQ(s.io_enable_textinput != nullptr && s.gfx_getresize != nullptr && s.gfx_setresizable != nullptr, true)
         << "the change defaults stay";

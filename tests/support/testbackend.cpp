@@ -19,7 +19,7 @@ void fake_sleep(int ms) {
 }  // namespace
 
 bool gfx_test_bind() {
-    GfxBackendSlots& s = gfx_backend_slots;
+    GfxBackendOps& s = gfx_backend_slots;
     s.gfx_init = testgfx_init;
     s.gfx_close = testgfx_close;
     s.gfx_getversion = testgfx_getversion;

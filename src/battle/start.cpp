@@ -1,0 +1,4 @@
+// start.cpp
+#include "battle/start.h"
+
+void start_battle() {}

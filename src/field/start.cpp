@@ -1,0 +1,4 @@
+// start.cpp
+#include "field/start.h"
+
+void start_field() {}

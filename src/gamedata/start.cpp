@@ -1,0 +1,15 @@
+// start.cpp
+#include "gamedata/start.h"
+
+#include "foundation/debuglog.h"
+#include "foundation/paths.h"
+#include "gamedata/commandline.h"
+#include "gamedata/settingsfolder.h"
+
+void start_gamedata() {
+    cmdline_args.redim(0, 0);
+    cmdline_args[0].clear();
+    settings_dir = find_settings_dir();
+    if (!folder_exists(settings_dir) && !make_folder_with_parents(settings_dir))
+        debug("Could not create the settings folder " + settings_dir);
+}

@@ -1,0 +1,4 @@
+// start.cpp
+#include "menus/start.h"
+
+void start_menus() {}

@@ -1,0 +1,4 @@
+// start.cpp
+#include "scripts/start.h"
+
+void start_scripts() {}

@@ -1,0 +1,4 @@
+// start.cpp
+#include "ui/start.h"
+
+void start_ui() {}

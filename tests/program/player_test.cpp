@@ -1,0 +1,86 @@
+// player_test.cpp - runs of the player program itself: what it leaves behind
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the player with the arguments in folder (its current folder), its
+// output going to folder + "output.txt"; the exit code, or -1.
+int run_player(const std::string& folder, const std::vector<std::string>& args) {
+    std::vector<std::string> words = {TORVANEL_GAME_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string output = folder + "output.txt";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int none = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || none < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
+        ::dup2(none, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::setenv("APPDATA", folder.c_str(), 1);  // the settings folder is made here
+        ::execv(argv[0], argv.data());
+        ::_exit(121);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class Player : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        fs::create_directory(tmp.file("run"));
+        fs::create_directory(tmp.file("logs"));
+    }
+    std::string run_folder() const { return tmp.file("run/"); }
+    bool log_in(const std::string& folder) const { return fs::exists(folder + "g_debug.txt"); }
+};
+
+TEST_F(Player, AnOrderlyRunLeavesNoLog) {
+    EXPECT_EQ(run_player(run_folder(), {}), 0);
+    EXPECT_FALSE(log_in(run_folder()));
+    EXPECT_EQ(run_player(run_folder(), {"-v"}), 0);
+    EXPECT_FALSE(log_in(run_folder()));
+    EXPECT_NE(read_test_file(run_folder() + "output.txt").find("TORVANEL "), std::string::npos);
+}
+
+TEST_F(Player, ALogFolderTakesTheLogAndNothingIsLeftWithoutAnError) {
+    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs")}), 0);
+    EXPECT_FALSE(log_in(run_folder()));
+    EXPECT_FALSE(log_in(tmp.file("logs/")));
+}
+
+TEST_F(Player, AnErrorKeepsTheLogInTheLogFolder) {
+    // A replay file that does not exist: an error logged after -log was read.
+    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs"), "-replayinput", tmp.file("absent.rec")}), 1);
+    EXPECT_FALSE(log_in(run_folder()));
+    ASSERT_TRUE(log_in(tmp.file("logs/")));
+    const std::string log = read_test_file(tmp.file("logs/g_debug.txt"));
+    EXPECT_EQ(log.find("TORVANEL "), 0u) << "the lines before -log came along: " << log;
+    EXPECT_NE(log.find("input cannot be replayed from"), std::string::npos) << log;
+    EXPECT_NE(read_test_file(run_folder() + "output.txt").find("input cannot be replayed from"), std::string::npos);
+}
+
+TEST_F(Player, ABadCommandLineIsAFailure) {
+    EXPECT_EQ(run_player(run_folder(), {"-gfx", "nonesuch"}), 1);
+    EXPECT_NE(read_test_file(run_folder() + "output.txt").find("\"nonesuch is not a valid graphics backend"),
+              std::string::npos);
+}
+
+}  // namespace

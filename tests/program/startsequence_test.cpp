@@ -1,0 +1,121 @@
+// startsequence_test.cpp - the start sequence fills every hook of the layers
+// below, except the few a layer still to be built will fill
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/start.h"
+#include "field/start.h"
+#include "foundation/messagescreens.h"
+#include "foundation/services.h"
+#include "foundation/start.h"
+#include "gamedata/start.h"
+#include "menus/start.h"
+#include "presentation/presentationhooks.h"
+#include "presentation/start.h"
+#include "scripts/start.h"
+#include "support/tempdir.h"
+#include "ui/start.h"
+
+namespace {
+
+using Slot = void (*)();
+
+// Whether each slot of a hooks table (a struct of routine pointers only) is
+// filled. The names must list every slot: a slot added to a table and not
+// here fails the count.
+template <typename Table>
+std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name, const Table& table,
+                                                   const std::vector<std::string>& names) {
+    static_assert(sizeof(Table) % sizeof(Slot) == 0, "a hooks table holds routine pointers only");
+    EXPECT_EQ(names.size(), sizeof(Table) / sizeof(Slot)) << table_name << ": the names do not list every slot";
+    std::vector<std::pair<std::string, bool>> out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&table);
+    for (size_t i = 0; i < sizeof(Table) / sizeof(Slot) && i < names.size(); ++i) {
+        Slot s;
+        std::memcpy(&s, bytes + i * sizeof(Slot), sizeof s);
+        out.emplace_back(table_name + "." + names[i], s != nullptr);
+    }
+    return out;
+}
+
+// Slots left empty on purpose, each until the layer that owns the routine
+// has it; that layer's start routine then fills the slot and leaves this list.
+const std::set<std::string> kDeliberateBlanks = {
+    // The field is not built yet: its exit routine, options, editor link,
+    // text codes, line editing and battle copies.
+    "FieldHooks.exit_program", "FieldHooks.game_setoption", "FieldHooks.game_file_write_filter",
+    "FieldHooks.reload_changed_global_lumps", "FieldHooks.fatal_editor_version_mismatch",
+    "FieldHooks.expand_text_codes", "FieldHooks.edit_line_string", "FieldHooks.copy_battle_lumps_to_temp",
+    // The script engine is not built yet.
+    "ScriptHooks.report_script_or_debug", "ScriptHooks.scriptname",
+    // The menus are not built yet: joystick calibration and its settings file.
+    "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
+    // The ui layer draws the message and error screens once it has boxes;
+    // game data puts the game's palette and UI colours back after one.
+    "MessageScreenHooks.draw_centered_message", "MessageScreenHooks.show_message_wait",
+    "MessageScreenHooks.error_screen", "MessageScreenHooks.restore_game_look",
+    // A start-up window of its own for runs without a terminal: none on
+    // this platform yet, so those runs print the text and end.
+    "MessageScreenHooks.startup_error_screen",
+    // Game data answers UI colours once it loads the UI colour table.
+    "PresentationHooks.ui_colour",
+};
+
+class StartSequence : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        const char* appdata = std::getenv("APPDATA");
+        saved_appdata = appdata ? std::optional<std::string>(appdata) : std::nullopt;
+        ::setenv("APPDATA", tmp.path().c_str(), 1);  // the settings folder is made here
+    }
+    void TearDown() override {
+        if (saved_appdata) ::setenv("APPDATA", saved_appdata->c_str(), 1);
+        else ::unsetenv("APPDATA");
+        reset_presentation_hooks();
+        TempDirTest::TearDown();
+    }
+    std::optional<std::string> saved_appdata;
+};
+
+TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
+    char program[] = "torvanel-game";
+    char* argv[] = {program, nullptr};
+    start_foundation(1, argv);
+    start_presentation();
+    start_ui();
+    start_gamedata();
+    start_field();
+    start_scripts();
+    start_menus();
+    start_battle();
+
+    std::vector<std::pair<std::string, bool>> all;
+    auto add = [&](std::vector<std::pair<std::string, bool>> slots) { all.insert(all.end(), slots.begin(), slots.end()); };
+    add(slots_of("FieldHooks", field_hooks,
+                 {"exit_program", "game_setoption", "game_file_write_filter", "reload_changed_global_lumps",
+                  "fatal_editor_version_mismatch", "expand_text_codes", "edit_line_string",
+                  "copy_battle_lumps_to_temp"}));
+    add(slots_of("ScriptHooks", script_hooks, {"report_script_or_debug", "scriptname"}));
+    add(slots_of("MenuHooks", menu_hooks, {"calibrate_joystick", "load_joyset"}));
+    add(slots_of("MessageScreenHooks", message_screen_hooks,
+                 {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
+                  "startup_error_screen"}));
+    add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour"}));
+
+    for (const auto& [name, filled] : all) {
+        if (kDeliberateBlanks.count(name))
+            EXPECT_FALSE(filled) << name << " is filled now: take it off the list of deliberate blanks";
+        else
+            EXPECT_TRUE(filled) << name << " is left empty by the start sequence";
+    }
+    EXPECT_EQ(read_log(), "") << "the start sequence logged a problem";
+}
+
+}  // namespace
