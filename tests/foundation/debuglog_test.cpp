@@ -92,6 +92,7 @@ TEST_F(DebugLog, LogWritesAgainOnceTheFullLogIsGone) {
 }
 
 TEST_F(DebugLog, UnopenableLogTakesNoLine) {
+    expect_logged_errors();  // the error goes nowhere: there is no log to read
     log_dir = tmp.file("missing-folder/");
     debug("nowhere");
     EXPECT_TRUE(debug_log_errors);
@@ -109,6 +110,7 @@ TEST_F(DebugLog, LongOldLogKeepsLast128KFromLineStart) {
 }
 
 TEST_F(DebugLog, MovingTheLogTakesThisRunsLinesAlong) {
+    expect_logged_errors();  // the error line moved to the other folder with the log
     std::filesystem::create_directory(tmp.file("logs"));
     write_test_file(tmp.file("logs/g_debug.txt"), "from an earlier run\r\n");
     debug_info("version line");

@@ -167,6 +167,7 @@ TEST_F(LumpIndexTest, ExtractToFolder) {
 }
 
 TEST_F(LumpIndexTest, TempFileOfALumpedFileLump) {
+    expect_logged_errors();  // the null lump at the end is logged
     write_test_file(game(), standard_game());
     write_test_file(tmpdir + "archinym.lmp", "keep me");
     LumpIndex* index = indexlumpfile(game(), true);

@@ -258,6 +258,7 @@ TEST_F(Paths, TextFiles) {
 }
 
 TEST_F(Paths, FailedTextWriteKeepsTheOldFile) {
+    expect_logged_errors();  // the failed write is logged
     write_test_file(at("w.txt"), "old\r\n");
     fail_nth_file_write(1);
     write_text_file_crlf("new\n", at("w.txt"));
@@ -325,6 +326,7 @@ std::string link_target(const std::string& path) {
 }
 
 TEST_F(GameTree, CopyDirectoryCopiesAllButHidden) {
+    expect_logged_errors();  // copying into a missing folder is logged
     const std::string copy = at("copy");
     EXPECT_EQ(copydirectory(game, copy, false), "");
     EXPECT_EQ(read_test_file(copy + "/a.txt"), "alpha");
@@ -347,6 +349,7 @@ TEST_F(GameTree, CopyDirectoryCopiesAllButHidden) {
 }
 
 TEST_F(GameTree, CopyDirectoryReportsAFailedCopy) {
+    expect_logged_errors();  // the failed copy is logged
     fail_nth_file_write(3);
     std::string err = copydirectory(game, at("copy"), true);
     fail_nth_file_write(0);

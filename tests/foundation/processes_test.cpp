@@ -122,6 +122,7 @@ TEST_F(Processes, PipedChildEchoes) {
 }
 
 TEST_F(Processes, ArgumentsReachTheChildUnchanged) {
+    expect_logged_errors();  // the child's end closes the channel, which is logged
     process = open_piped_process(child, "args a \"b c\"  $HOME;x", &channel);
     ASSERT_NE(process, nullptr);
     EXPECT_EQ(next_line(), "[a]");

@@ -103,6 +103,7 @@ protected:
 TEST_F(ReloadMutationTest, OriginalIsWhole) { check(original, "original"); }
 
 TEST_F(ReloadMutationTest, EveryTruncation) {
+    expect_logged_errors();  // every cut document is logged as it is refused
     for (size_t n = 0; n < original.size() && !HasFailure(); ++n) {
         const std::string path = tmp.file("cut.reld");
         write_test_file(path, original.substr(0, n));
@@ -132,6 +133,7 @@ TEST_F(ReloadMutationTest, ByteFlips) {
 // The largest 32-bit number as a size or offset, and as a 5-byte varint
 // where a count or length is read.
 TEST_F(ReloadMutationTest, HugeNumbers) {
+    expect_logged_errors();  // every mutant is logged as it is refused
     const std::string patches[] = {
         std::string("\xFF\xFF\xFF\x7F", 4),
         std::string("\xBF\xFF\xFF\xFF\x0F", 5),

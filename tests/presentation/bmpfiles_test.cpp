@@ -153,6 +153,7 @@ TEST_F(BmpFilesTest, RefusedFiles) {
 }
 
 TEST_F(BmpFilesTest, HugeHeadersAreRefusedNotUnderAllocated) {
+    expect_logged_errors();  // each refused header is logged
     const std::string data(64, '\x11');
     for (int bits : {1, 4, 8, 24}) {
         const std::string path = write("huge.bmp", bmp_bytes(65536, 65536, bits, 0, bits == 24 ? "" : ramp_table(1 << bits), data));

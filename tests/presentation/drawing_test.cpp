@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(DrawingTest, SetclipClampsToTheFrame) {
+    expect_logged_errors();  // the line outside the clip is logged
     struct Case { int32_t l, t, r, b; int32_t el, et, er, eb; };
     const Case cases[] = {
         {-5, -5, 999999, 999999, 0, 0, 319, 199},
