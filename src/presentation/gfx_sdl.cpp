@@ -185,22 +185,23 @@ void gfx_sdl_update_mouse() {
     int x, y;
     SDL_GetMouseState(&x, &y);
     if (!grabbed) {
+        // A free pointer is where SDL says; the clamp bounds only hold a grab.
         virtual_x = x;
         virtual_y = y;
+        return;
+    }
+    virtual_x += x - real_x;
+    virtual_y += y - real_y;
+    int w = screen ? screen->w : zoom * page_w;
+    int h = screen ? screen->h : zoom * page_h;
+    // Keep the real pointer near the middle so it never stops at an edge.
+    if (x < w * 3 / 8 || x > w * 5 / 8 || y < h * 3 / 8 || y > h * 5 / 8) {
+        warp_and_pump(w / 2, h / 2);
+        real_x = w / 2;
+        real_y = h / 2;
     } else {
-        virtual_x += x - real_x;
-        virtual_y += y - real_y;
-        int w = screen ? screen->w : zoom * page_w;
-        int h = screen ? screen->h : zoom * page_h;
-        // Keep the real pointer near the middle so it never stops at an edge.
-        if (x < w * 3 / 8 || x > w * 5 / 8 || y < h * 3 / 8 || y > h * 5 / 8) {
-            warp_and_pump(w / 2, h / 2);
-            real_x = w / 2;
-            real_y = h / 2;
-        } else {
-            real_x = x;
-            real_y = y;
-        }
+        real_x = x;
+        real_y = y;
     }
     clamp_virtual();
 }
