@@ -34,6 +34,7 @@ SDL_Surface* screen = nullptr;
 SDL_Surface* wrapping = nullptr;  // the zoomed page, 8-bit
 std::string caption;
 SDL_Color colours[256];
+bool colours_failure_logged = false;  // once after each gfx_init, not every present
 
 bool resize_pending = false;
 int resize_w = 0, resize_h = 0;
@@ -132,10 +133,35 @@ void gfx_sdl_pump() {
     gfx_sdl_process_events();
 }
 
+// SDL_SetColors may return 0 although every colour was set (the SDL 1.2
+// compatibility library does on any 8-bit surface), so the surface's palette
+// says whether the colours are there.
+bool palette_holds_colours(const SDL_Surface* surface) {
+    const SDL_Palette* palette = surface->format ? surface->format->palette : nullptr;
+    if (!palette || !palette->colors || palette->ncolors < 256) return false;
+    for (int i = 0; i < 256; ++i) {
+        const SDL_Color& c = palette->colors[i];
+        if (c.r != colours[i].r || c.g != colours[i].g || c.b != colours[i].b) return false;
+    }
+    return true;
+}
+
+bool set_surface_colours(SDL_Surface* surface) {
+    SDL_ClearError();  // what SDL says afterwards is about this call only
+    SDL_SetColors(surface, colours, 0, 256);
+    if (palette_holds_colours(surface)) return true;
+    if (!colours_failure_logged) {
+        colours_failure_logged = true;
+        std::string why = SDL_GetError();
+        if (why.empty()) why = "the surface's palette does not hold the colours";
+        debug("gfx_sdl_8bit_update_screen: SDL_SetColors failed: " + why);
+    }
+    return false;
+}
+
 void gfx_sdl_8bit_update_screen() {
     if (!screen || !wrapping) return;
-    if (SDL_SetColors(wrapping, colours, 0, 256) == 0)
-        debug(std::string("gfx_sdl_8bit_update_screen: SDL_SetColors failed: ") + SDL_GetError());
+    set_surface_colours(wrapping);
     SDL_Rect dest = dest_rect;
     if (SDL_BlitSurface(wrapping, nullptr, screen, &dest) != 0)
         debug(std::string("gfx_sdl_8bit_update_screen: SDL_BlitSurface failed: ") + SDL_GetError());
@@ -330,6 +356,7 @@ void set_info(char* info, int info_len, const std::string& text) {
 
 int sdl_init(CloseRequestRoutine close_cb, const char*, char* info, int info_len) {
     close_request = close_cb;
+    colours_failure_logged = false;
     if (running_as_slave) {
         setenv("SDL_VIDEO_CENTERED", "0", 1);
         setenv("SDL_VIDEO_WINDOW_POS", "5,5", 1);
@@ -588,3 +615,5 @@ void gfx_sdl_grab_fullscreen(bool on) {
         gfx_sdl_apply_mouserect(rect_xmin, rect_xmax, rect_ymin, rect_ymax);
     }
 }
+
+bool gfx_sdl_set_surface_colours(SDL_Surface* surface) { return surface && set_surface_colours(surface); }

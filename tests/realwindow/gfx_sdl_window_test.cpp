@@ -155,4 +155,40 @@ TEST_F(SdlWindowTest, GrabbedPointerStaysInItsRectangle) {
     }
 }
 
+TEST_F(SdlWindowTest, PaletteReachesTheWindowWithoutErrors) {
+    RGBcolor pal[256];
+    for (int i = 0; i < 256; ++i)
+        pal[i] = {static_cast<uint8_t>(i ^ 0x5a), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 0};
+    gfx_backend_slots.gfx_setpal(pal);
+    std::vector<unsigned char> page(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) page[y * 320 + x] = static_cast<unsigned char>((x + 3 * y) % 256);
+    for (int i = 0; i < 3; ++i) gfx_backend_slots.gfx_showpage(page.data(), 320, 200);
+    settle();
+
+    XImage* image = XGetImage(xdisplay, window, 0, 0, 640, 400, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<int>((pixel >> shift) & mask);
+    };
+    int wrong = 0;
+    for (int y = 0; y < 400 && wrong < 5; y += 7)
+        for (int x = 0; x < 640 && wrong < 5; x += 5) {
+            unsigned long p = XGetPixel(image, x, y);
+            const RGBcolor& want = pal[(x / 2 + 3 * (y / 2)) % 256];
+            if (channel(p, image->red_mask) != want.r || channel(p, image->green_mask) != want.g ||
+                channel(p, image->blue_mask) != want.b) {
+                ++wrong;
+                ADD_FAILURE() << "window pixel " << x << "," << y << " is " << std::hex << p;
+            }
+        }
+    XDestroyImage(image);
+    EXPECT_EQ(read_log().find("SDL_SetColors failed"), std::string::npos) << read_log();
+}
+
 }  // namespace
