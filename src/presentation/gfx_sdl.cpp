@@ -300,7 +300,10 @@ void gfx_sdl_process_events() {
             gfx_sdl_key_shortcuts(ev.key);
             if (pending_text.size() > kMaxPendingText - 2)
                 pending_text.erase(0, pending_text.size() - (kMaxPendingText - 2));
-            if (ev.key.keysym.unicode != 0) pending_text.push_back(static_cast<char16_t>(ev.key.keysym.unicode));
+            // A key with Ctrl held is a command, not text: SDL 1.2 gave it a
+            // control code, the compatibility library gives the plain letter.
+            if (ev.key.keysym.unicode != 0 && (ev.key.keysym.mod & KMOD_CTRL) == 0)
+                pending_text.push_back(static_cast<char16_t>(ev.key.keysym.unicode));
             int s = scancode_of(ev.key.keysym.sym);
             if (s) pending_keys[s] = 2;
             break;

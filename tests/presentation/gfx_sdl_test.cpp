@@ -196,6 +196,22 @@ TEST_F(GfxSdlTest, TypedTextComesOutWhole) {
     EXPECT_EQ(read, typed);
 }
 
+TEST_F(GfxSdlTest, KeysTypedWithCtrlAreNoText) {
+    open_sdl();
+    // The compatibility library hands out the plain letter with Ctrl held.
+    push_key(SDLK_c, true, 'c', KMOD_LCTRL);
+    push_key(SDLK_x, true, 'x', KMOD_RCTRL);
+    push_key(SDLK_d, true, 'd');
+    push_key(SDLK_e, true, 0xe9, KMOD_LSHIFT);
+    pump();
+    uint16_t buf[32];
+    gfx_backend_slots.io_textinput(buf, sizeof buf);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buf)), u"d\u00e9");
+    int32_t keys[kKeyStateWords] = {};
+    gfx_backend_slots.io_keybits(keys);
+    EXPECT_EQ(keys[46], 2) << "Ctrl+C still reaches the key states";
+}
+
 TEST_F(GfxSdlTest, PresentsLogNoPaletteFailure) {
     open_sdl();
     RGBcolor pal[256];

@@ -191,4 +191,23 @@ TEST_F(SdlWindowTest, PaletteReachesTheWindowWithoutErrors) {
     EXPECT_EQ(read_log().find("SDL_SetColors failed"), std::string::npos) << read_log();
 }
 
+TEST_F(SdlWindowTest, KeysTypedWithCtrlAreNoText) {
+    gfx_backend_slots.io_enable_textinput(1);
+    uint16_t buf[32];
+    gfx_backend_slots.io_textinput(buf, sizeof buf);  // nothing left from before
+    key(XK_Control_L, true);
+    key(XK_c, true);
+    key(XK_c, false);
+    key(XK_Control_L, false);
+    key(XK_d, true);
+    key(XK_d, false);
+    settle();
+    gfx_backend_slots.io_textinput(buf, sizeof buf);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buf)), u"d");
+    int32_t keys[kKeyStateWords] = {};
+    gfx_backend_slots.io_keybits(keys);
+    EXPECT_EQ(keys[46], 2) << "Ctrl+C still reaches the key states";
+    EXPECT_EQ(keys[32], 2);
+}
+
 }  // namespace
