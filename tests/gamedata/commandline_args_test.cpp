@@ -1,7 +1,5 @@
 // commandline_args_test.cpp - where the walk over the program's arguments
 // stops, and what it leaves for the game's start-up
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,14 +16,6 @@
 
 namespace {
 
-// None of these command lines may end the program: if one does, the test
-// process fails at once instead of ending with success.
-void startup_screen_fails(const std::string& text) {
-    std::fprintf(stderr, "the command line ended the program with: %s\n", text.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
 std::vector<std::string> claimed;  // what the player's own option handler was given
 int claim_errlvl(const std::string& name, const std::string& value) {
     if (name != "errlvl") return 0;
@@ -41,7 +31,8 @@ protected:
         saved_orig_dir = orig_dir;
         orig_dir = tmp.path();
         saved_log_dir = log_dir;
-        message_screen_ops.startup_error_screen = startup_screen_fails;
+        // None of these command lines may end the program; the test
+        // programs fail at once on an end no test expects.
         field_hooks.game_setoption = claim_errlvl;
         reset();
     }

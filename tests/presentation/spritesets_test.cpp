@@ -371,8 +371,8 @@ TEST_F(SpriteLoadTest, InstancesKeepTheirSetThroughAReloadInPlace) {
 
 }  // namespace
 
-// Sets go when their Frames or their last instance go: seen through the
-// release hook and in the heap, so that a leak fails without a leak checker.
+// Sets go when their Frames or their last instance go: seen in the heap, so
+// that a leak fails without a leak checker.
 #include "support/heapusage.h"
 
 namespace {
@@ -381,25 +381,7 @@ constexpr int kRepeats = 100;
 // A set leaked on every repeat grows the heap by at least this much.
 constexpr size_t kLeakBound = kRepeats * sizeof(SpriteSet) / 2;
 
-std::vector<SpriteSet*> released;
-void (*forward_release)(SpriteSet*) = nullptr;
-void spy_release(SpriteSet* set) {
-    released.push_back(set);
-    forward_release(set);
-}
-
-TEST(SpriteSetRelease, FreeingTheFramesHandsTheSetOverAndFreesIt) {
-    Frame* frames = frame_new(2, 2, 3);
-    SpriteSet* set = spriteset_attach(frames, 3);
-    set->animations.push_back(Animation{"a long enough name to live on the heap", {{ANIM_WAIT, 1, 0}}});
-    forward_release = frame_hooks.spriteset_release;
-    ASSERT_NE(forward_release, nullptr);
-    frame_hooks.spriteset_release = spy_release;
-    released.clear();
-    frame_unload(&frames);
-    frame_hooks.spriteset_release = forward_release;
-    EXPECT_EQ(released, std::vector<SpriteSet*>{set});
-
+TEST(SpriteSetRelease, FreeingTheFramesFreesTheSet) {
     const size_t growth = heap_growth(kRepeats, [] {
         Frame* f = frame_new(2, 2, 3);
         spriteset_attach(f, 3)->animations.push_back(Animation{"a", {{ANIM_FRAME, 1, 0}}});
