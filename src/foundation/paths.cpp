@@ -430,11 +430,5 @@ std::string read_text_file(const std::string& path) {
 }
 
 void write_text_file_crlf(const std::string& text, const std::string& path) {
-    const std::string temp = path + ".tmp";
-    if (!write_file_bytes(temp, crlf_lines(text))) {
-        debug("write_text_file_crlf: could not write " + temp + ": " + errno_text());
-        remove_file(temp);
-        return;
-    }
-    if (rename_file(temp, path) != 0) remove_file(temp);
+    replace_file_bytes(path, crlf_lines(text), "write_text_file_crlf");
 }
