@@ -72,6 +72,11 @@ std::string lump_name_lower(const std::string& name) {
     return out;
 }
 
+bool lump_name_unpackable(const std::string& name) {
+    const std::string lower = lump_name_lower(name);
+    return name_in_set(lower, kUnpackerChars) && lower != "." && lower != "..";
+}
+
 void lumpscan_begin(LumpScan& scan, File* f, size_t buffer_size) {
     scan.file = f;
     scan.length = std::max<int64_t>(file_length(f), 0);
