@@ -201,6 +201,12 @@ Header next_lump_header(LumpScan& scan, const char* who, const char* allowed, co
     }
     if (!terminated || lumpscan_position(scan) >= scan.length) return Header::kEnd;  // a name without a size
     size = 0;
+    const int64_t left = scan.length - lumpscan_position(scan);
+    if (left < 4) {
+        debug(lumpfile + ": corrupt lump size: the file is cut short " + std::to_string(left) +
+              " bytes into the size of '" + name + "'");
+        return Header::kBadSize;
+    }
     // The data must fit in what is left of the file: a game cut short would
     // otherwise play with broken lumps.
     if (!lumpscan_size(scan, size) || int64_t(size) > scan.length - lumpscan_position(scan)) {
