@@ -125,7 +125,9 @@ std::string file_extension(const std::string& path) {
     return dot == std::string::npos ? "" : path.substr(dot + 1);
 }
 
-int is_absolute_path(const std::string& path) { return !path.empty() && is_separator(path[0]) ? -1 : 0; }
+// Only "/" starts an absolute path here: a backslash is an ordinary
+// character of a file name.
+int is_absolute_path(const std::string& path) { return !path.empty() && path[0] == '/' ? -1 : 0; }
 
 std::string absolute_path(const std::string& path) {
     if (is_absolute_path(path)) return path;

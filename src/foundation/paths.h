@@ -22,7 +22,7 @@ std::string path_file_part(const std::string& path);     // "/games/" gives "gam
 std::string path_folder_part(const std::string& path);   // "/x.rpg" gives "/", "x.rpg" ""
 std::string strip_extension(const std::string& path);
 std::string file_extension(const std::string& path);     // without the dot
-int is_absolute_path(const std::string& path);
+int is_absolute_path(const std::string& path);  // -1 for a leading "/" only
 std::string absolute_path(const std::string& path);
 std::string absolute_path_from_start_dir(const std::string& path, bool add_trailing_separator);
 std::string simplify_path(const std::string& path);
