@@ -621,6 +621,7 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
 }
 
 bool load_string_table(ReloadDocument* doc, ReloadStream* s, const std::string& path) {
+    if (s->position == s->length) return true;  // a table at the very end holds nothing
     const int64_t n = stream_varint(s);
     if (s->error || n < 0 || n >= kMaxStringCount || n > s->length - s->position) {
         debug("Failed to load " + path + ": bad string table count " + str(n));

@@ -314,6 +314,22 @@ TEST_F(ReloadTest, StringTableErrors) {
     EXPECT_TRUE(logged("string 2 of the string table is damaged"));
 }
 
+// A string-table offset equal to the file's length is an empty table.
+TEST_F(ReloadTest, TableOffsetAtTheEndIsAnEmptyTable) {
+    const std::string path = tmp.file("notable.reld");
+    const std::string root = node(bytes({0, 1, 9, 0}));  // no name, the integer 9, no children
+    write_test_file(path, header(static_cast<int32_t>(13 + root.size())) + root);
+    for (int options : {0, LOAD_WHOLE_DOCUMENT}) {
+        ReloadDocument* doc = LoadDocument(path, options);
+        ASSERT_NE(doc, nullptr) << read_log();
+        EXPECT_EQ(GetNodeName(GetRootNode(doc)), "");
+        EXPECT_EQ(GetNodeInt(GetRootNode(doc)), 9);
+        EXPECT_EQ(doc->string_count, 1);
+        FreeDocument(doc);
+    }
+    EXPECT_EQ(read_log(), "");
+}
+
 TEST_F(ReloadTest, DeepNestingIsRefused) {
     // 5,000 nested nodes, each the only child of the one before.
     const int depth = 5000;
