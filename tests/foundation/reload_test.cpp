@@ -257,9 +257,11 @@ TEST_F(ReloadTest, NodeSizeOneTooLarge) {
     ReloadDocument* doc = LoadDocument(path, 0);
     ASSERT_NE(doc, nullptr);
     ReloadNode* root = GetRootNode(doc);
-    EXPECT_LT(CountChildren(root), 3);
+    // Child a loads; s is read one byte too far on and fails, so only a stays.
+    EXPECT_EQ(CountChildren(root), 1);
+    EXPECT_EQ(GetChildInt(root, "a"), 5);
     // The failed read is not retried (which would append children twice).
-    EXPECT_EQ(CountChildren(root), CountChildren(root));
+    EXPECT_EQ(CountChildren(root), 1);
     FreeDocument(doc);
 }
 
