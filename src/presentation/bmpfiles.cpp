@@ -297,13 +297,16 @@ int bmp_check(const std::string& path, BMPInfoHeader& ih) {
     return result == 0 ? 2 : result == -2 ? 1 : 0;
 }
 
-Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
-    BMPFileHeader fh;
-    BMPInfoHeader ih;
+namespace {
+
+// Opens a picture for one of the importers, which takes 24-bit pictures
+// (truecolour) or the paletted ones; null, after logging, for anything else.
+File* open_for_import(const std::string& path, BMPFileHeader& fh, BMPInfoHeader& ih, bool truecolour,
+                      const char* routine) {
     File* f = nullptr;
     if (open_bmp(path, fh, ih, &f) != 0) return nullptr;
-    if (ih.bits != 24) {
-        debug("frame_import_bmp24 should not have been called!");
+    if ((ih.bits == 24) != truecolour) {
+        debug(std::string(routine) + " should not have been called!");
         close_file(f);
         return nullptr;
     }
@@ -311,6 +314,16 @@ Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
         close_file(f);
         return nullptr;
     }
+    return f;
+}
+
+}  // namespace
+
+Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
+    BMPFileHeader fh;
+    BMPInfoHeader ih;
+    File* f = open_for_import(path, fh, ih, true, "frame_import_bmp24");
+    if (!f) return nullptr;
     Frame* out = frame_new(ih.width, ih.height, 1, true, false);
     if (out && file_seek(f, fh.pixeloffset)) {
         // Pictures repeat colours: remember the last match.
@@ -335,17 +348,8 @@ Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
 Frame* frame_import_bmp_raw(const std::string& path) {
     BMPFileHeader fh;
     BMPInfoHeader ih;
-    File* f = nullptr;
-    if (open_bmp(path, fh, ih, &f) != 0) return nullptr;
-    if (ih.bits == 24) {
-        debug("frame_import_bmp_raw should not have been called!");
-        close_file(f);
-        return nullptr;
-    }
-    if (!pixels_fit(f, fh, ih, path)) {
-        close_file(f);
-        return nullptr;
-    }
+    File* f = open_for_import(path, fh, ih, false, "frame_import_bmp_raw");
+    if (!f) return nullptr;
     Frame* out = frame_new(ih.width, ih.height, 1, true, false);
     if (out && file_seek(f, fh.pixeloffset)) {
         if (ih.bits == 4 && ih.compression == BMP_RLE4) {
