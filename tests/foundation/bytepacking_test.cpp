@@ -3,18 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/intarrays.h"
 #include "support/tempdir.h"
 
 namespace {
 
 class BytePacking : public TempDirTest {};
-
-IntArray words(std::initializer_list<int32_t> values) {
-    IntArray a(0, static_cast<int>(values.size()) - 1);
-    int i = 0;
-    for (int32_t v : values) a[i++] = v;
-    return a;
-}
 
 TEST_F(BytePacking, PackAndUnpack) {
     IntArray a(0, 3);

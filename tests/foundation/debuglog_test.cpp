@@ -78,7 +78,10 @@ TEST_F(DebugLog, OldLogStaysWhenTheArchiveCannotBeWritten) {
     write_test_file(tmp.file("g_debug.txt"), "precious\r\n");
     std::filesystem::create_directory(tmp.file("g_debug_archive.txt"));
     start_debug_log();
-    EXPECT_EQ(read_log(), "precious\r\n");
+    // The old log stays whole, and says why it was not archived.
+    const std::string log = read_log();
+    EXPECT_EQ(log.substr(0, 10), "precious\r\n");
+    EXPECT_NE(log.find("start_debug_log: could not rename " + tmp.file("g_debug_archive.txt.tmp")), std::string::npos);
 }
 
 TEST_F(DebugLog, LogWritesAgainOnceTheFullLogIsGone) {

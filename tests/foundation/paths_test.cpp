@@ -90,7 +90,7 @@ TEST(PathText, UpLevelsAndAbsolute) {
     EXPECT_EQ(path_up_levels("a", 2), "../");
 
     EXPECT_EQ(is_absolute_path("/x"), -1);
-    EXPECT_EQ(is_absolute_path("\\x"), -1);
+    EXPECT_EQ(is_absolute_path("\\x"), 0);  // a file named "\x" in the current folder
     EXPECT_EQ(is_absolute_path("x/y"), 0);
     EXPECT_EQ(is_absolute_path(""), 0);
     EXPECT_EQ(normalize_slashes("a\\b/c\\"), "a/b/c/");
@@ -99,6 +99,7 @@ TEST(PathText, UpLevelsAndAbsolute) {
     ASSERT_NE(getcwd(cwd.data(), cwd.size()), nullptr);
     EXPECT_EQ(absolute_path("x/y"), std::string(cwd.data()) + "/x/y");
     EXPECT_EQ(absolute_path("/x/../y"), "/x/../y");  // not simplified
+    EXPECT_EQ(absolute_path("\\x"), std::string(cwd.data()) + "/\\x");
 
     std::string saved = orig_dir;
     orig_dir = "/start";

@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debuglog.h"
+#include "support/intarrays.h"
 #include "support/tempdir.h"
 
 namespace {
 
 class RecordStrings : public TempDirTest {};
-
-IntArray words(std::initializer_list<int32_t> values) {
-    IntArray a(0, static_cast<int>(values.size()) - 1);
-    int i = 0;
-    for (int32_t v : values) a[i++] = v;
-    return a;
-}
 
 TEST_F(RecordStrings, CountedStringsInRecords) {
     // Hand-made word string: length 3, one character per element.
