@@ -24,10 +24,12 @@ void velocity_axis(int32_t& pos, int32_t& vel, int32_t& ticks) {
     if (ticks > 0 && --ticks == 0) vel = 0;
 }
 
+// Run every tick over the whole tree, where most slices stand still: the
+// two steps are entered only for slices that have something to do.
 void advance_tree(Slice* sl) {
     if (!sl->Mobile) return;
-    SeekSliceTarg(sl);
-    ApplySliceVelocity(sl);
+    if (sl->TargTicks > 0) SeekSliceTarg(sl);
+    if (sl->VelTicksX | sl->VelTicksY) ApplySliceVelocity(sl);
     for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) advance_tree(ch);
 }
 

@@ -21,7 +21,7 @@ std::vector<Keyed> scratch;
 // Above this many moves an insertion sort stops paying: the rest of the
 // work goes to a merge sort. Children sorted the frame before and nudged
 // since stay far below it.
-constexpr size_t kMovesPerChild = 8;
+constexpr size_t kMovesPerChild = 2;
 
 // Sorts the children of parent by key_of, stably.
 template <typename KeyOf>
