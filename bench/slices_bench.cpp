@@ -57,14 +57,10 @@ void library_ysort(Slice* parent) {
     keyed.clear();
     for (Slice* ch = parent->FirstChild; ch; ch = ch->NextSibling) keyed.push_back({ch->Y, ch});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    Slice* prev = nullptr;
-    for (const Keyed& k : keyed) {
-        k.sl->PrevSibling = prev;
-        if (prev) prev->NextSibling = k.sl;
-        prev = k.sl;
-    }
-    prev->NextSibling = nullptr;
-    parent->FirstChild = keyed.front().sl;
+    static std::vector<Slice*> ordered;
+    ordered.clear();
+    for (const Keyed& k : keyed) ordered.push_back(k.sl);
+    RelinkChildren(parent, ordered);
 }
 
 void BM_AutoSortChildren(benchmark::State& state) {

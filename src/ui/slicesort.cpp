@@ -2,6 +2,7 @@
 #include "ui/slicesort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/debuglog.h"
@@ -17,33 +18,23 @@ struct Keyed {
 
 // Reused between calls: drawing sorts some children every frame.
 std::vector<Keyed> scratch;
+std::vector<Slice*> ordered;
 
-// Above this many moves an insertion sort stops paying: the rest of the
-// work goes to a merge sort. Children sorted the frame before and nudged
-// since stay far below it.
+// Children sorted the frame before and nudged since are nearly in order,
+// which an insertion sort handles fastest. Where more than one in this many
+// neighbours are out of order, or the insertion sort has made more than
+// this many moves per child, a merge sort pays better.
+constexpr size_t kDescentsPerChild = 4;
 constexpr size_t kMovesPerChild = 2;
 
-// Sorts the children of parent by key_of, stably.
-template <typename KeyOf>
-void sort_children(Slice* parent, KeyOf key_of) {
-    if (!parent->FirstChild) return;
-    scratch.clear();
-    bool sorted = true;
-    for (Slice* ch = parent->FirstChild; ch; ch = ch->NextSibling) {
-        const int32_t key = key_of(ch);
-        if (!scratch.empty() && key < scratch.back().key) sorted = false;
-        scratch.push_back({key, ch});
-    }
-    if (sorted) return;  // the common case: already in order, nothing to relink
-
-    // Insertion sort: an element moves before its predecessor only while
-    // its key is strictly smaller, so equal keys keep their order. It stays
-    // stable when cut short, so a stable merge sort can finish the job.
-    const size_t n = scratch.size();
-    const size_t budget = kMovesPerChild * n;
+// Sorts scratch by insertion: an element moves before its predecessor only
+// while its key is strictly smaller, so equal keys keep their order. Gives
+// up (false) after the budget of moves; the order is then still a stable
+// partial sort, which a stable merge sort can finish.
+bool insertion_sort(size_t budget) {
     size_t moves = 0;
-    size_t i = 1;
-    for (; i < n && moves <= budget; ++i) {
+    for (size_t i = 1; i < scratch.size(); ++i) {
+        if (moves > budget) return false;
         const Keyed item = scratch[i];
         size_t j = i;
         while (j > 0 && item.key < scratch[j - 1].key) {
@@ -53,18 +44,33 @@ void sort_children(Slice* parent, KeyOf key_of) {
         scratch[j] = item;
         moves += i - j;
     }
-    if (i < n)
+    return true;
+}
+
+// Sorts the children of parent by key_of, stably.
+template <typename KeyOf>
+void sort_children(Slice* parent, KeyOf key_of) {
+    if (!parent->FirstChild) return;
+    scratch.clear();
+    size_t descents = 0;
+    int32_t prev = INT32_MIN;
+    for (Slice* ch = parent->FirstChild; ch; ch = ch->NextSibling) {
+        const int32_t key = key_of(ch);
+        descents += key < prev;  // no branch: on shuffled keys it would mispredict half the time
+        prev = key;
+        scratch.push_back({key, ch});
+    }
+    if (descents == 0) return;  // the common case: already in order, nothing to relink
+
+    const size_t n = scratch.size();
+    const bool finished = descents * kDescentsPerChild <= n && insertion_sort(kMovesPerChild * n);
+    if (!finished)
         std::stable_sort(scratch.begin(), scratch.end(),
                          [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
 
-    Slice* prev = nullptr;
-    for (const Keyed& k : scratch) {
-        k.sl->PrevSibling = prev;
-        if (prev) prev->NextSibling = k.sl;
-        prev = k.sl;
-    }
-    prev->NextSibling = nullptr;
-    parent->FirstChild = scratch.front().sl;
+    ordered.clear();
+    for (const Keyed& k : scratch) ordered.push_back(k.sl);
+    RelinkChildren(parent, ordered);
 }
 
 }  // namespace

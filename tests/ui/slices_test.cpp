@@ -2,7 +2,8 @@
 // sibling order, deletion with the handle table, copies and debug printing
 #include "ui/slices.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -365,7 +366,8 @@ TEST_F(SlicesTest, DeleteSliceClearsItsHandleAndReportsBadOnes) {
     EXPECT_EQ(plotslices[5], owner) << "another slice's handle stays";
     EXPECT_EQ(children_of(top), (std::vector<Slice*>{owner}));
     ASSERT_EQ(slice_reports().size(), 2u);
-    EXPECT_TRUE(std::regex_match(past_at, std::regex("[0-9]+"))) << "addresses in unsigned decimal";
+    EXPECT_TRUE(!past_at.empty() && std::all_of(past_at.begin(), past_at.end(), [](unsigned char c) { return std::isdigit(c); }))
+        << "addresses in unsigned decimal: " << past_at;
     EXPECT_EQ(slice_reports()[0].text,
               "DeleteSlice: TableSlot for " + past_at + " is invalid: " + std::to_string(plotslices.ubound() + 6));
     EXPECT_EQ(slice_reports()[0].level, 7);

@@ -62,13 +62,16 @@ TEST_F(SliceSortTest, CustomSortCanResetTheKeys) {
 // that of a stable sort of the keys.
 TEST_F(SliceSortTest, LongListsSortStably) {
     std::mt19937 rng(7);
-    for (const char* shape : {"random", "reversed", "nearly"}) {
+    // "rotated": in order but for one long run that must move far.
+    for (const std::string shape : {"random", "reversed", "nearly", "rotated"}) {
         Slice* top = tree();
         std::vector<std::pair<int32_t, Slice*>> expected;
         for (int i = 0; i < 300; ++i) {
             Slice* sl = NewSlice(top);
-            const std::string s = shape;
-            sl->Y = s == "random" ? int32_t(rng() % 40) : s == "reversed" ? (300 - i) / 3 : i / 2 + (i % 25 == 0 ? -9 : 0);
+            sl->Y = shape == "random"     ? int32_t(rng() % 40)
+                    : shape == "reversed" ? (300 - i) / 3
+                    : shape == "nearly"   ? i / 2 + (i % 25 == 0 ? -9 : 0)
+                                          : (i + 100) % 300 / 4;
             expected.emplace_back(sl->Y, sl);
         }
         std::stable_sort(expected.begin(), expected.end(),
