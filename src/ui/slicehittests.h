@@ -12,8 +12,9 @@ bool SliceCollidePoint(const Slice* sl, int32_t x, int32_t y);
 // Both refreshed first: true when other lies wholly inside sl.
 bool SliceContains(Slice* sl, Slice* other);
 // The num-th (0-based) child of parent (or descendant, with descend) that
-// collides with sl, skipping sl and its subtree and Special slices. num is
-// shared through the search, so matches count in pre-order.
+// collides with sl. sl and its subtree are skipped; a Special slice never
+// matches, though its children may. num is shared through the search, so
+// matches count in pre-order.
 Slice* FindSliceCollision(Slice* parent, Slice* sl, int32_t& num, bool descend);
 // Likewise the num-th child (or descendant) whose rectangle holds the
 // point; here no slice is skipped, Special ones included.
