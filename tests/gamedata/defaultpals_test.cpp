@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
@@ -104,7 +105,8 @@ TEST_F(DefaultPals, GuessesFromTheGamesRecords) {
         guess_default_pals(c.type, pals, 3);
         for (int i = 0; i <= 3; ++i) EXPECT_EQ(pals[i], c.expected[static_cast<size_t>(i)]) << c.type << " " << i;
     }
-    EXPECT_EQ(read_log(), "");
+    // Reading the heroes notes where it looked; nothing went wrong.
+    EXPECT_FALSE(debug_log_errors) << read_log();
 }
 
 TEST_F(DefaultPals, OnlyTheRecordsTheGeneralDataCounts) {
