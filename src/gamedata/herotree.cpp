@@ -185,54 +185,55 @@ void read_battle_menus(ReloadNode* node) {
         if (reload_node_id(c) != idMenu) log_unexpected_node(kModule, __LINE__, "load_hero_from_reload", "_ch1://", c);
 }
 
-void read_spells(std::array<HeroSpell, kHeroSpellSlots>& slots, ReloadNode* node) {
+// The children of node named by id, each with its number 0..count - 1 in
+// stored order. A child of another name logs its unexpected-node line at
+// level; a number out of range is skipped, logged as unknown + number +
+// after when unknown is given.
+template <typename Each>
+void each_numbered_child(ReloadNode* node, int id, const char* routine, const char* level, int64_t count,
+                         const std::string& unknown, const std::string& after, Each each) {
     for (ReloadNode* c = FirstChildNode(node); c; c = NextSiblingNode(c)) {
-        if (reload_node_id(c) != idSpell) {
-            log_unexpected_node(kModule, __LINE__, "load_hero_from_reload", "list:/spells/", c);
-            continue;
-        }
-        const int64_t s = GetNodeInt(c);
-        if (s < 0 || s >= kHeroSpellSlots) continue;
-        HeroSpell& spell = slots[size_t(s)];
-        spell.attack = int32_t(int64_t(child_int(c, idAttack, 0)) + 1);
-        spell.learned = FindChildById(c, idItemLearn) ? 0 : int32_t(int64_t(child_int(c, idLearnLev, 0)) + 1);
-    }
-}
-
-void read_spell_lists(HeroDef& hero, ReloadNode* node) {
-    for (ReloadNode* c = FirstChildNode(node); c; c = NextSiblingNode(c)) {
-        if (reload_node_id(c) != idList) {
-            log_unexpected_node(kModule, __LINE__, "load_hero_from_reload", "_ch1://", c);
-            continue;
-        }
-        const int64_t l = GetNodeInt(c);
-        if (l < 0 || l >= kHeroSpellLists) {
-            debug("unknown spell list " + std::to_string(l) + " for hero " + hero.name);
-            continue;
-        }
-        hero.list_name[size_t(l)] = GetNodeString(FindChildById(c, idName));
-        int32_t type = 0;
-        if (FindChildById(c, idUseLmp)) type = 1;
-        if (FindChildById(c, idRandom)) type = 2;
-        hero.list_type[size_t(l)] = type;
-        read_spells(hero.spell_lists[size_t(l)], FindChildById(c, idSpells));
-    }
-}
-
-void read_elements(HeroDef& hero, ReloadNode* node) {
-    for (ReloadNode* c = FirstChildNode(node); c; c = NextSiblingNode(c)) {
-        if (reload_node_id(c) != idElement) {
-            log_unexpected_node(kModule, __LINE__, "load_hero_from_reload", "_ch1://", c);
+        if (reload_node_id(c) != id) {
+            log_unexpected_node(kModule, __LINE__, routine, level, c);
             continue;
         }
         const int64_t i = GetNodeInt(c);
-        if (i < 0 || i >= kMaxElements) {
-            debug("unknown elemental " + std::to_string(i) + " for hero " + hero.name);
+        if (i < 0 || i >= count) {
+            if (!unknown.empty()) debug(unknown + std::to_string(i) + after);
             continue;
         }
-        ReloadNode* damage = FindChildById(c, idDamage);
-        hero.elementals[size_t(i)] = damage ? float(GetNodeFloat(damage)) : 1.0f;
+        each(c, size_t(i));
     }
+}
+
+void read_spells(std::array<HeroSpell, kHeroSpellSlots>& slots, ReloadNode* node) {
+    each_numbered_child(node, idSpell, "load_hero_from_reload", "list:/spells/", kHeroSpellSlots, "", "",
+                        [&](ReloadNode* c, size_t s) {
+                            HeroSpell& spell = slots[s];
+                            spell.attack = int32_t(int64_t(child_int(c, idAttack, 0)) + 1);
+                            spell.learned =
+                                FindChildById(c, idItemLearn) ? 0 : int32_t(int64_t(child_int(c, idLearnLev, 0)) + 1);
+                        });
+}
+
+void read_spell_lists(HeroDef& hero, ReloadNode* node) {
+    each_numbered_child(node, idList, "load_hero_from_reload", "_ch1://", kHeroSpellLists, "unknown spell list ",
+                        " for hero " + hero.name, [&](ReloadNode* c, size_t l) {
+                            hero.list_name[l] = GetNodeString(FindChildById(c, idName));
+                            int32_t type = 0;
+                            if (FindChildById(c, idUseLmp)) type = 1;
+                            if (FindChildById(c, idRandom)) type = 2;
+                            hero.list_type[l] = type;
+                            read_spells(hero.spell_lists[l], FindChildById(c, idSpells));
+                        });
+}
+
+void read_elements(HeroDef& hero, ReloadNode* node) {
+    each_numbered_child(node, idElement, "load_hero_from_reload", "_ch1://", kMaxElements, "unknown elemental ",
+                        " for hero " + hero.name, [&](ReloadNode* c, size_t i) {
+                            ReloadNode* damage = FindChildById(c, idDamage);
+                            hero.elementals[i] = damage ? float(GetNodeFloat(damage)) : 1.0f;
+                        });
 }
 
 void read_tags(HeroDef& hero, ReloadNode* node) {
@@ -288,18 +289,8 @@ bool is_normal_multiplier(float m) { return std::floor(double(m) * 10000.0) == 1
 }  // namespace
 
 void ReadStatsNode(ReloadNode* node, std::array<int32_t, kHeroStats>& stats) {
-    for (ReloadNode* c = FirstChildNode(node); c; c = NextSiblingNode(c)) {
-        if (reload_node_id(c) != idStat) {
-            log_unexpected_node(kModule, __LINE__, "ReadStatsNode", "stats:/", c);
-            continue;
-        }
-        const int64_t i = GetNodeInt(c);
-        if (i < 0 || i >= kHeroStats) {
-            debug("ReadStatsNode: unknown stat id " + std::to_string(i));
-            continue;
-        }
-        stats[size_t(i)] = child_int(c, idValue, 0);
-    }
+    each_numbered_child(node, idStat, "ReadStatsNode", "stats:/", kHeroStats, "ReadStatsNode: unknown stat id ", "",
+                        [&](ReloadNode* c, size_t i) { stats[i] = child_int(c, idValue, 0); });
 }
 
 void WriteStatsNode(ReloadNode* parent, const char* name, const std::array<int32_t, kHeroStats>& stats) {
