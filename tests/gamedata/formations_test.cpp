@@ -10,21 +10,19 @@
 
 namespace {
 
-class Formations : public TempDirTest {
+class Formations : public TestGameTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
+        TestGameTest::SetUp();
         gen[genNumBackdrops] = 5;
         saved_tmpdir = tmpdir;
         tmpdir = tmp.path();
     }
     void TearDown() override {
         tmpdir = saved_tmpdir;
-        TempDirTest::TearDown();
+        TestGameTest::TearDown();
     }
     std::string lump() const { return game.lump(".for"); }
-    TestGame game;
     std::string saved_tmpdir;
 };
 

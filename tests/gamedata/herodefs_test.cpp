@@ -18,18 +18,16 @@ namespace {
 
 constexpr int kElementalsByte = 602;
 
-class HeroDefs : public TempDirTest {
+class HeroDefs : public TestGameTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
+        TestGameTest::SetUp();
         gen[genMaxHero] = 5;
         gen[genNumElements] = 8;
     }
     RecordBytes records(int count = 6) { return game_records(binDT0, count); }
     void write(const RecordBytes& r) { r.write(game.lump(".dt0")); }
     std::string dt0() const { return game.lump(".dt0"); }
-    TestGame game;
 };
 
 TEST_F(HeroDefs, AHandMadeRecordLoadsEveryField) {

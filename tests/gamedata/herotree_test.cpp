@@ -243,14 +243,12 @@ TEST_F(HeroTree, WritingThenReadingKeepsTheHero) {
 }
 
 // The hero document as found in a game, damaged byte by byte.
-class HeroTreeFile : public TempDirTest {
+class HeroTreeFile : public TestGameTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
+        TestGameTest::SetUp();
         gen[genMaxHero] = 3;
     }
-    TestGame game;
 };
 
 TEST_F(HeroTreeFile, OnlyTheAskedHeroInRangeIsRead) {

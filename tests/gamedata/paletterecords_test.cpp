@@ -33,19 +33,17 @@ std::string array_file(int count) {
     return std::string("\xFD\x99\x99\x00\x00", 5) + char(length & 0xFF) + char(length >> 8) + data;
 }
 
-class PaletteRecords : public TempDirTest {
+class PaletteRecords : public TestGameTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
+        TestGameTest::SetUp();
         palette16_init_cache();
     }
     void TearDown() override {
         palette16_init_cache();
-        TempDirTest::TearDown();
+        TestGameTest::TearDown();
     }
     std::string lump() const { return game.lump(".pal"); }
-    TestGame game;
 };
 
 TEST_F(PaletteRecords, HeaderedPalettesLoadIntoTheirSlot) {

@@ -16,11 +16,10 @@ namespace {
 constexpr int kConditionalAt = 305;  // word k at 305 + 2k
 constexpr int kFlagsByte = 348;
 
-class TextBoxes : public TempDirTest {
+class TextBoxes : public TestGameTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
+        TestGameTest::SetUp();
         gen[genMaxTextbox] = 3;
         gen[genMaxFormation] = 200;
         gen[genMaxShop] = 10;
@@ -29,7 +28,6 @@ protected:
     }
     RecordBytes records(int count = 4) { return game_records(binSAY, count); }
     void write(const RecordBytes& r) { r.write(game.lump(".say")); }
-    TestGame game;
 };
 
 TEST_F(TextBoxes, AHandMadeRecordLoadsEveryField) {

@@ -9,14 +9,9 @@
 
 namespace {
 
-class TileAnims : public TempDirTest {
+class TileAnims : public TestGameTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
-    }
     std::string lump() const { return game.lump(".tap"); }
-    TestGame game;
 };
 
 TEST_F(TileAnims, AHandMadeRecordLoads) {

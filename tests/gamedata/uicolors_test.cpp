@@ -20,15 +20,13 @@ UIColorTable default_table() {
     return t;
 }
 
-class UIColors : public TempDirTest {
+class UIColors : public TestGameTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
+        TestGameTest::SetUp();
         gen[genMaxMasterPal] = 2;
     }
     std::string lump() const { return game.folder + "uicolors.bin"; }
-    TestGame game;
 };
 
 TEST_F(UIColors, RecordsPerMasterPalette) {

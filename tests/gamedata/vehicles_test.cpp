@@ -9,14 +9,9 @@
 
 namespace {
 
-class Vehicles : public TempDirTest {
+class Vehicles : public TestGameTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path());
-    }
     std::string lump() const { return game.lump(".veh"); }
-    TestGame game;
 };
 
 TEST_F(Vehicles, AHandMadeRecordLoads) {

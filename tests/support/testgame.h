@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/recordbytes.h"
+#include "support/tempdir.h"
 
 struct ReloadDocument;
 struct ReloadNode;
@@ -30,6 +31,16 @@ TestGame make_test_game(const std::string& folder, const std::string& archinym =
 
 // Packs every file of the game's folder into a lumped file; the path given.
 std::string pack_test_game(const TestGame& game, const std::string& rpg_path);
+
+// A fixture whose temporary folder holds a current test game.
+class TestGameTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        game = make_test_game(tmp.path());
+    }
+    TestGame game;
+};
 
 // Records of one of the game's sized record lumps (a binsize.bin index),
 // as many as asked, sized as the game stores them.
