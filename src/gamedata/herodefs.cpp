@@ -38,6 +38,9 @@ constexpr int kRecordWords = 429;       // the 858-byte record this program writ
 // Set once the upgrade has stored the elementals as floats.
 constexpr int fixHeroElementals = 15;
 
+// Words per stored record; records lie 2 * this apart, as the record layer reads them.
+int stored_words() { return getbinsize(binDT0) / 2; }
+
 int element_count() { return std::clamp(gen[genNumElements], 0, kMaxElements); }
 
 std::string dt0_lump() { return lump_path_anycase(lumpbase + ".dt0"); }
@@ -73,7 +76,7 @@ bool load_hero_from_old_dt0(const std::string& path, HeroDef& hero, int n) {
         debug("load_hero_from_old_dt0: fail on record:" + std::to_string(n));
         return false;
     }
-    const int words = getbinsize(binDT0) / 2;
+    const int words = stored_words();
     IntArray buf(0, binsize_ubound(binDT0));
     if (words <= 0 || !loadrecord_file(buf, lump_path_anycase(path), words, n, false)) return false;
 
@@ -108,7 +111,7 @@ void save_hero_as_old_dt0(const std::string& path, const HeroDef& hero, int n) {
         debug("save_hero_as_old_dt0: invalid record: " + std::to_string(n));
         return;
     }
-    const int64_t stored = getbinsize(binDT0);
+    const int64_t stored = 2 * int64_t(stored_words());
     const std::string found = lump_path_anycase(path);
     File* f = open_file(found, ACCESS_READ_WRITE, FILE_CREATE);
     if (!f) {
@@ -172,7 +175,7 @@ int32_t read_hero_hand_point(int n, int frame, bool y) {
     if (!f) return 0;
     const int w = kHandPointsWord + 2 * frame + (y ? 1 : 0);
     uint8_t bytes[2] = {};
-    const bool got = file_seek(f, int64_t(n) * getbinsize(binDT0) + 2 * w) && file_read(f, bytes, 2) == 2;
+    const bool got = file_seek(f, int64_t(n) * 2 * stored_words() + 2 * w) && file_read(f, bytes, 2) == 2;
     close_file(f);
     return got ? int16_t(uint16_t(bytes[0] | bytes[1] << 8)) : 0;
 }

@@ -194,6 +194,24 @@ TEST_F(HeroDefs, ANegativeNumberIsNotSaved) {
     EXPECT_EQ(read_log(), "save_hero_as_old_dt0: invalid record: -1\r\nsave_hero_as_old_dt0: invalid record: -2\r\n");
 }
 
+TEST_F(HeroDefs, OddStoredRecordSizesStaySafe) {
+    for (int size : {0, 1, 301, 857, 859, 65534}) {
+        set_binsize(binDT0, size);
+        write_test_file(dt0(), std::string(2000, '\x7F'));
+        HeroDef hero;
+        load_hero_from_old_dt0(dt0(), hero, 1);
+        EXPECT_LE(hero.name.size(), 16u);
+        hero.name = "Sized";
+        save_hero_as_old_dt0(dt0(), hero, 1);
+        read_hero_hand_point(1, 1, true);
+        HeroDef back;
+        if (load_hero_from_old_dt0(dt0(), back, 1) && size >= 34) {
+            EXPECT_EQ(back.name, "Sized") << size;
+        }
+    }
+    EXPECT_EQ(read_log(), "");
+}
+
 TEST_F(HeroDefs, HandPointsAreReadStraightFromTheLump) {
     RecordBytes r = records();
     r.word(3, 297, 1);

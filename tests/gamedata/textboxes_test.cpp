@@ -274,6 +274,23 @@ TEST_F(TextBoxes, AMissingLumpGivesAnEmptyBox) {
     EXPECT_NE(read_log().find("File not found loading record 1"), std::string::npos);
 }
 
+TEST_F(TextBoxes, OddStoredRecordSizesStaySafe) {
+    for (int size : {0, 1, 411, 413, 65534}) {
+        set_binsize(binSAY, size);
+        write_test_file(game.lump(".say"), std::string(1000, '\x41'));  // also a record cut short
+        TextBox box;
+        LoadTextBox(box, 1);
+        box.text[0] = "saved";
+        SaveTextBox(box, 2);
+        TextBox back;
+        LoadTextBox(back, 2);
+        if (size >= 412) {
+            EXPECT_EQ(back.text[0], "saved") << size;
+        }
+    }
+    EXPECT_EQ(read_log(), "");
+}
+
 TEST(TextBoxClear, NumbersZeroButShrinkAndPortraitPalette) {
     TextBox box;
     box.text[2] = "x";
