@@ -84,7 +84,7 @@ TEST_F(HeroTree, SpellListsAndTheirTypes) {
             EXPECT_EQ(hero.spell_lists[1][size_t(s)].attack, 0) << s;
         }
     }
-    EXPECT_EQ(read_test_file(tmp.file("g_debug.txt")), "");
+    EXPECT_EQ(read_log(), "");
 }
 
 TEST_F(HeroTree, NamesCutToTheirLimitBitsAndTags) {
@@ -129,7 +129,7 @@ TEST_F(HeroTree, UnexpectedAndUnknownChildrenAreLoggedAndSkipped) {
     EXPECT_EQ(hero.stats_at_max[1], 50);
     EXPECT_EQ(hero.elementals[2], 1.0f);
 
-    const std::string log = read_test_file(tmp.file("g_debug.txt"));
+    const std::string log = read_log();
     const char* lines[] = {
         ", in load_hero_from_reload: unexpected node parent:/wings",
         ", in load_hero_from_reload: unexpected node _ch1://hat",
@@ -239,7 +239,7 @@ TEST_F(HeroTree, WritingThenReadingKeepsTheHero) {
     EXPECT_EQ(readbit(back.bits, 0, 3), 0);
     EXPECT_EQ(back.have_tag, 2);
     EXPECT_EQ(back.leader_tag, 3);
-    EXPECT_EQ(read_test_file(tmp.file("g_debug.txt")), "");
+    EXPECT_EQ(read_log(), "");
 }
 
 // The hero document as found in a game, damaged byte by byte.
