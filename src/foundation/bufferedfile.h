@@ -29,6 +29,9 @@ BufferedFile* OpenBufferedFile(const std::string& path);
 void BufferedFileWrite(BufferedFile* bf, const void* bytes, int64_t count);
 void BufferedFileWriteByte(BufferedFile* bf, unsigned char byte);
 void BufferedFileSeek(BufferedFile* bf, int64_t position);
+// Overwrites count bytes already written at offset, keeping the write
+// position: as a seek there, the write and a seek back, in one call.
+void BufferedFilePatch(BufferedFile* bf, int64_t offset, const void* bytes, int64_t count);
 int64_t BufferedFileTell(BufferedFile* bf);
 // Writes out the window, syncs the file to disk, closes it, sends the change
 // notice and frees bf. True only when every byte reached the disk.
