@@ -1,15 +1,111 @@
 // blit8.cpp
 #include "presentation/blit8.h"
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "presentation/frame.h"
 
 namespace {
 
-// The four row loops of blit_rect_8bit. The transparent ones store every
-// pixel (the old value where the mask is 0) so the compiler can work on
-// many pixels per step.
+// ---- Rows in pixel order ---------------------------------------------------
+// For a source that shares memory with the destination: each pixel is read
+// after the pixels before it were written, as a plain loop does.
+
+void row_copy_in_order(uint8_t* d, const uint8_t* s, int32_t n) { std::memmove(d, s, size_t(n)); }
+
+void row_remap_in_order(uint8_t* d, const uint8_t* s, const uint8_t* remap, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) d[i] = remap[s[i]];
+}
+
+void row_trans_in_order(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (m[i]) d[i] = s[i];
+}
+
+void row_trans_remap_in_order(uint8_t* d, const uint8_t* s, const uint8_t* m, const uint8_t* remap, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (m[i]) d[i] = remap[s[i]];
+}
+
+// ---- Rows of separate memory -------------------------------------------------
+// Whole runs of pixels at a time, without a branch per pixel. A transparent
+// store keeps the old pixel where the mask is 0, so storing the same pixels
+// twice gives the same result: a row's last run may overlap the one before.
+
+#if defined(__SSE2__)
+
+// Where m is 0 the pixel of d, else that of s.
+inline __m128i select_opaque(__m128i m, __m128i s, __m128i d) {
+    const __m128i clear = _mm_cmpeq_epi8(m, _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, s));
+}
+
+inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i load4(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void store4(uint8_t* p, __m128i v) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+
+inline void trans16(uint8_t* d, const uint8_t* s, const uint8_t* m) {
+    store16(d, select_opaque(load16(m), load16(s), load16(d)));
+}
+inline void trans8(uint8_t* d, const uint8_t* s, const uint8_t* m) {
+    store8(d, select_opaque(load8(m), load8(s), load8(d)));
+}
+inline void trans4(uint8_t* d, const uint8_t* s, const uint8_t* m) {
+    store4(d, select_opaque(load4(m), load4(s), load4(d)));
+}
+
+#endif
+
+// Without vector instructions: the same selection a byte at a time, written
+// so that the compiler can still vectorise it.
+inline void trans_small(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t keep = uint8_t(-uint8_t(m[i] == 0));
+        d[i] = uint8_t((d[i] & keep) | (s[i] & ~keep));
+    }
+}
+
+void row_trans(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n) {
+    // The overlapping last run is worked out from the row as it was before
+    // any store: reading back pixels just stored would stall the loads.
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const int32_t t = n - 16;
+        const __m128i tail = select_opaque(load16(m + t), load16(s + t), load16(d + t));
+        for (int32_t i = 0; i + 16 <= n; i += 16) trans16(d + i, s + i, m + i);
+        store16(d + t, tail);
+    } else if (n >= 8) {
+        const __m128i tail = select_opaque(load8(m + n - 8), load8(s + n - 8), load8(d + n - 8));
+        trans8(d, s, m);
+        store8(d + n - 8, tail);
+    } else if (n >= 4) {
+        const __m128i tail = select_opaque(load4(m + n - 4), load4(s + n - 4), load4(d + n - 4));
+        trans4(d, s, m);
+        store4(d + n - 4, tail);
+    } else {
+        trans_small(d, s, m, n);
+    }
+#else
+    trans_small(d, s, m, n);
+#endif
+}
+
+void row_copy(uint8_t* d, const uint8_t* s, int32_t n) { std::memcpy(d, s, size_t(n)); }
+
 void row_remap(uint8_t* d, const uint8_t* s, const uint8_t* remap, int32_t n) {
     int32_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -21,20 +117,77 @@ void row_remap(uint8_t* d, const uint8_t* s, const uint8_t* remap, int32_t n) {
     for (; i < n; ++i) d[i] = remap[s[i]];
 }
 
-void row_trans(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) d[i] = m[i] ? s[i] : d[i];
+// The table has no vector form: the pixels are looked up one by one and
+// packed into a vector, which is laid over the row like an unmapped source.
+inline uint64_t remap_word(const uint8_t* s, const uint8_t* remap, int k) {
+    uint64_t w = 0;
+    for (int i = 0; i < k; ++i) w |= uint64_t(remap[s[i]]) << (8 * i);
+    return w;
+}
+
+inline void trans_remap_small(uint8_t* d, const uint8_t* s, const uint8_t* m, const uint8_t* remap, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t keep = uint8_t(-uint8_t(m[i] == 0));
+        d[i] = uint8_t((d[i] & keep) | (remap[s[i]] & ~keep));
+    }
 }
 
 void row_trans_remap(uint8_t* d, const uint8_t* s, const uint8_t* m, const uint8_t* remap, int32_t n) {
+#if defined(__SSE2__)
+    // Runs of 16, 8 and 4 that do not overlap (each pixel looked up once),
+    // then at most 3 pixels one at a time.
     int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        if (m[i]) d[i] = remap[s[i]];
-        if (m[i + 1]) d[i + 1] = remap[s[i + 1]];
-        if (m[i + 2]) d[i + 2] = remap[s[i + 2]];
-        if (m[i + 3]) d[i + 3] = remap[s[i + 3]];
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_set_epi64x(int64_t(remap_word(s + i + 8, remap, 8)), int64_t(remap_word(s + i, remap, 8)));
+        store16(d + i, select_opaque(load16(m + i), v, load16(d + i)));
     }
-    for (; i < n; ++i)
-        if (m[i]) d[i] = remap[s[i]];
+    if (i + 8 <= n) {
+        const __m128i v = _mm_cvtsi64_si128(int64_t(remap_word(s + i, remap, 8)));
+        store8(d + i, select_opaque(load8(m + i), v, load8(d + i)));
+        i += 8;
+    }
+    if (i + 4 <= n) {
+        const __m128i v = _mm_cvtsi32_si128(int32_t(remap_word(s + i, remap, 4)));
+        store4(d + i, select_opaque(load4(m + i), v, load4(d + i)));
+        i += 4;
+    }
+    trans_remap_small(d + i, s + i, m + i, remap, n - i);
+#else
+    trans_remap_small(d, s, m, remap, n);
+#endif
+}
+
+// Byte spans of the rows [first row .. first row + rows) of an image.
+bool spans_overlap(const uint8_t* a, const uint8_t* b, int64_t pitch_a, int64_t pitch_b, int64_t rows, int32_t n) {
+    const uintptr_t a0 = reinterpret_cast<uintptr_t>(a), b0 = reinterpret_cast<uintptr_t>(b);
+    const uintptr_t a1 = a0 + uintptr_t((rows - 1) * pitch_a + n);
+    const uintptr_t b1 = b0 + uintptr_t((rows - 1) * pitch_b + n);
+    return a0 < b1 && b0 < a1;
+}
+
+// The row loop for one kind of row, chosen once per blit.
+template <typename Row>
+void each_row(uint8_t* d, const uint8_t* s, const uint8_t* m, int64_t dpitch, int64_t spitch, int64_t rows,
+              Row row) {
+    for (int64_t y = 0; y < rows; ++y) {
+        row(d, s, m);
+        s += spitch;
+        m += spitch;
+        d += dpitch;
+    }
+}
+
+// A fixed-size block: the width a compile-time constant, so each row is a
+// few whole vector steps.
+template <int32_t W>
+void block_rows(uint8_t* d, const uint8_t* s, const uint8_t* m, int64_t dpitch, int64_t spitch, int32_t rows,
+                bool transparent) {
+    static_assert(W >= 16);
+    if (!transparent) {
+        for (int32_t y = 0; y < rows; ++y, s += spitch, d += dpitch) std::memcpy(d, s, W);
+        return;
+    }
+    for (int32_t y = 0; y < rows; ++y, s += spitch, m += spitch, d += dpitch) row_trans(d, s, m, W);
 }
 
 // Smoothing pass over a zoomed image, in place: a middle-row pixel whose
@@ -100,22 +253,58 @@ void blit_rect_8bit(const Frame* src, Frame* dest, const uint8_t* remap, int32_t
                     int32_t starty, int32_t endx, int32_t endy, bool transparent) {
     if (!src || !dest || endx < startx || endy < starty) return;
     const int32_t n = endx - startx + 1;
+    const int64_t rows = int64_t(endy) - starty + 1;
     const uint8_t* s = src->image + srcoffset;
     const uint8_t* m = (src->mask ? src->mask : src->image) + srcoffset;
     uint8_t* d = dest->image + int64_t(starty) * dest->pitch + startx;
-    for (int32_t y = starty; y <= endy; ++y) {
+    const int64_t sp = src->pitch, dp = dest->pitch;
+    const bool alias = spans_overlap(d, s, dp, sp, rows, n) || (transparent && spans_overlap(d, m, dp, sp, rows, n));
+    if (alias) {
         if (!transparent && !remap)
-            std::memcpy(d, s, size_t(n));
+            each_row(d, s, m, dp, sp, rows, [n](uint8_t* d, const uint8_t* s, const uint8_t*) { row_copy_in_order(d, s, n); });
         else if (!transparent)
-            row_remap(d, s, remap, n);
+            each_row(d, s, m, dp, sp, rows,
+                     [n, remap](uint8_t* d, const uint8_t* s, const uint8_t*) { row_remap_in_order(d, s, remap, n); });
         else if (!remap)
-            row_trans(d, s, m, n);
+            each_row(d, s, m, dp, sp, rows,
+                     [n](uint8_t* d, const uint8_t* s, const uint8_t* m) { row_trans_in_order(d, s, m, n); });
         else
-            row_trans_remap(d, s, m, remap, n);
-        s += src->pitch;
-        m += src->pitch;
-        d += dest->pitch;
+            each_row(d, s, m, dp, sp, rows, [n, remap](uint8_t* d, const uint8_t* s, const uint8_t* m) {
+                row_trans_remap_in_order(d, s, m, remap, n);
+            });
+        return;
     }
+    if (!transparent && !remap)
+        each_row(d, s, m, dp, sp, rows, [n](uint8_t* d, const uint8_t* s, const uint8_t*) { row_copy(d, s, n); });
+    else if (!transparent)
+        each_row(d, s, m, dp, sp, rows,
+                 [n, remap](uint8_t* d, const uint8_t* s, const uint8_t*) { row_remap(d, s, remap, n); });
+    else if (!remap)
+        each_row(d, s, m, dp, sp, rows, [n](uint8_t* d, const uint8_t* s, const uint8_t* m) { row_trans(d, s, m, n); });
+    else
+        each_row(d, s, m, dp, sp, rows,
+                 [n, remap](uint8_t* d, const uint8_t* s, const uint8_t* m) { row_trans_remap(d, s, m, remap, n); });
+}
+
+void blit_tile20_8bit(const uint8_t* src, const uint8_t* mask, int32_t srcpitch, uint8_t* dest, int32_t destpitch,
+                      bool transparent) {
+    constexpr int32_t kTile = 20;
+    if (!src || !dest) return;
+    const uint8_t* m = mask ? mask : src;
+    const bool alias = spans_overlap(dest, src, destpitch, srcpitch, kTile, kTile) ||
+                       (transparent && spans_overlap(dest, m, destpitch, srcpitch, kTile, kTile));
+    if (alias) {
+        for (int32_t y = 0; y < kTile; ++y) {
+            uint8_t* d = dest + int64_t(y) * destpitch;
+            const int64_t o = int64_t(y) * srcpitch;
+            if (transparent)
+                row_trans_in_order(d, src + o, m + o, kTile);
+            else
+                row_copy_in_order(d, src + o, kTile);
+        }
+        return;
+    }
+    block_rows<kTile>(dest, src, m, destpitch, srcpitch, kTile, transparent);
 }
 
 void blit_scaled_8bit(const Frame* src, Frame* dest, const uint8_t* remap, int32_t originx, int32_t originy,
