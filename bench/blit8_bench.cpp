@@ -88,3 +88,32 @@ void BM_ZoomPageTo32(benchmark::State& state) {
 BENCHMARK(BM_ZoomPageTo32)->Arg(2)->Arg(3);
 
 }  // namespace
+
+// ---- Goals: the smoothed zoom to 32 bits against copying its output ----------------
+
+#include "bench_ratio.h"
+
+namespace {
+
+void BM_SmoothZoomTo32AgainstCopy(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    Frame* src = noisy_page();
+    std::vector<uint32_t> colours(256);
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = 0x010101u * uint32_t(i);
+    const size_t pixels = size_t(320 * zoom) * size_t(200 * zoom);
+    std::vector<uint32_t> dest(pixels), from(pixels, 1), to(pixels);
+    bench_ratio::against(
+        state, zoom == 3 ? 4.0 : 3.0,
+        [&] {
+            zoom_8bit_to_32bit(src->image, dest.data(), 320, 200, 320 * zoom, zoom, 1, colours.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), pixels * 4);
+            benchmark::ClobberMemory();
+        });
+    frame_unload(&src);
+}
+BENCHMARK(BM_SmoothZoomTo32AgainstCopy)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

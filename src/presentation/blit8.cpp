@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -191,22 +193,161 @@ void block_rows(uint8_t* d, const uint8_t* s, const uint8_t* m, int64_t dpitch, 
 }
 
 // Smoothing pass over a zoomed image, in place: a middle-row pixel whose
-// diagonal neighbours above and below agree takes their colour.
+// diagonal neighbours above and below agree takes their colour. A row reads
+// only the rows above and below it, so each row is worked out many pixels at
+// a time; at zoom 3 the row above is the one just smoothed, as row order
+// requires.
 template <typename Pixel>
-void smooth_zoomed(Pixel* img, int32_t width, int32_t height, int32_t pitch, int32_t zoom) {
+void smooth_row_in_order(Pixel* mid, const Pixel* top, const Pixel* bot, int64_t from, int64_t to) {
+    for (int64_t x = from; x <= to; ++x) {
+        if (top[x + 1] == bot[x - 1])
+            mid[x] = top[x + 1];
+        else if (top[x - 1] == bot[x + 1])
+            mid[x] = top[x - 1];
+    }
+}
+
+#if defined(__SSE2__)
+inline __m128i lanes_equal(__m128i a, __m128i b, uint8_t) { return _mm_cmpeq_epi8(a, b); }
+inline __m128i lanes_equal(__m128i a, __m128i b, uint32_t) { return _mm_cmpeq_epi32(a, b); }
+inline __m128i blend(__m128i where, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(where, a), _mm_andnot_si128(where, b));
+}
+#endif
+
+template <typename Pixel>
+void smooth_row(Pixel* mid, const Pixel* top, const Pixel* bot, int64_t cols) {
+    int64_t x = 1;
+#if defined(__SSE2__)
+    constexpr int64_t kLanes = 16 / int64_t(sizeof(Pixel));
+    constexpr int64_t P = sizeof(Pixel);
+    const auto* t = reinterpret_cast<const uint8_t*>(top);
+    const auto* b = reinterpret_cast<const uint8_t*>(bot);
+    auto* m = reinterpret_cast<uint8_t*>(mid);
+    for (; x + kLanes - 1 <= cols - 2; x += kLanes) {
+        const __m128i up_right = load16(t + (x + 1) * P), down_left = load16(b + (x - 1) * P);
+        const __m128i up_left = load16(t + (x - 1) * P), down_right = load16(b + (x + 1) * P);
+        const __m128i first = lanes_equal(up_right, down_left, Pixel());
+        const __m128i second = lanes_equal(up_left, down_right, Pixel());
+        const __m128i old = load16(m + x * P);
+        store16(m + x * P, blend(first, up_right, blend(second, up_left, old)));
+    }
+#endif
+    smooth_row_in_order(mid, top, bot, x, cols - 2);
+}
+
+// Smooths the middle rows m = next, next + step, ... up to through (at most
+// the last row that has one below it); returns the next row to do.
+template <typename Pixel>
+int64_t smooth_zoomed_rows(Pixel* img, int32_t width, int32_t height, int32_t pitch, int32_t zoom, int64_t next,
+                           int64_t through) {
     const int64_t rows = int64_t(height) * zoom;
     const int64_t cols = int64_t(width) * zoom;
-    const int64_t last = zoom == 2 ? rows - 3 : rows - 2;
+    const int64_t last = std::min(zoom == 2 ? rows - 3 : rows - 2, through);
     const int64_t step = zoom == 2 ? 2 : 1;
-    for (int64_t m = 1; m <= last; m += step) {
+    // Rows that share memory (a pitch shorter than a row) keep the pixel order.
+    const bool separate_rows = pitch >= cols;
+    int64_t m = next;
+    for (; m <= last; m += step) {
         Pixel* mid = img + m * pitch;
         const Pixel* top = mid - pitch;
         const Pixel* bot = mid + pitch;
-        for (int64_t x = 1; x <= cols - 2; ++x) {
-            if (top[x + 1] == bot[x - 1])
-                mid[x] = top[x + 1];
-            else if (top[x - 1] == bot[x + 1])
-                mid[x] = top[x - 1];
+        if (separate_rows)
+            smooth_row(mid, top, bot, cols);
+        else
+            smooth_row_in_order(mid, top, bot, 1, cols - 2);
+    }
+    return m;
+}
+
+// At zoom 2 the rows around a smoothed row are the doubled source rows a and
+// b themselves, which smoothing never changes, so the smoothed row is worked
+// out from a and b directly instead of being copied and then smoothed: even
+// pixel 2k becomes a[k-1] where a[k] != b[k-1] and a[k-1] == b[k], else
+// a[k]; odd pixel 2k+1 becomes a[k+1] where a[k+1] == b[k], else a[k]; the
+// first and last pixels stay a[0] and a[w-1].
+//
+// Writes pixels 2k and 2k + 1 of the smoothed row for k in [k0, k1) of a row
+// w source pixels wide. a[j] and b[j] are source pixels k0 + j of rows a and
+// b, from j = -1 (when k0 > 0) to j = k1 - k0 (when that pixel exists).
+template <typename Pixel>
+void smoothed_pairs_zoom2(const Pixel* a, const Pixel* b, Pixel* d, int32_t k0, int32_t k1, int32_t w) {
+    auto even = [&](int32_t j) { return a[j] != b[j - 1] && a[j - 1] == b[j] ? a[j - 1] : a[j]; };
+    auto odd = [&](int32_t j) { return a[j + 1] == b[j] ? a[j + 1] : a[j]; };
+    auto one = [&](int32_t k) {
+        const int32_t j = k - k0;
+        d[2 * k] = k == 0 ? a[j] : even(j);
+        d[2 * k + 1] = k <= w - 2 ? odd(j) : a[j];
+    };
+    int32_t k = k0;
+    if (k == 0 && k < k1) one(k++);
+#if defined(__SSE2__)
+    constexpr int32_t kLanes = 16 / int32_t(sizeof(Pixel));
+    constexpr int32_t P = sizeof(Pixel);
+    for (; k + kLanes <= std::min(k1, w - 1); k += kLanes) {
+        const auto* pa = reinterpret_cast<const uint8_t*>(a + (k - k0));
+        const auto* pb = reinterpret_cast<const uint8_t*>(b + (k - k0));
+        const __m128i here = load16(pa), left = load16(pa - P), right = load16(pa + P);
+        const __m128i below = load16(pb), below_left = load16(pb - P);
+        const __m128i take_left =
+            _mm_andnot_si128(lanes_equal(here, below_left, Pixel()), lanes_equal(left, below, Pixel()));
+        const __m128i e = blend(take_left, left, here);
+        const __m128i o = blend(lanes_equal(right, below, Pixel()), right, here);
+        auto* pd = reinterpret_cast<uint8_t*>(d + 2 * k);
+        if constexpr (sizeof(Pixel) == 1) {
+            store16(pd, _mm_unpacklo_epi8(e, o));
+            store16(pd + 16, _mm_unpackhi_epi8(e, o));
+        } else {
+            store16(pd, _mm_unpacklo_epi32(e, o));
+            store16(pd + 16, _mm_unpackhi_epi32(e, o));
+        }
+    }
+#endif
+    for (; k < k1; ++k) one(k);
+}
+
+// Zoom 2 with smoothing, each smoothed row made from the two source rows
+// around it. A conversion goes through two buffers on the stack: rows up to
+// their size are converted once each; wider rows a run at a time.
+template <typename In, typename Out, typename Convert>
+void zoom2_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int32_t pitch, Convert convert) {
+    constexpr int32_t kRun = 2048;
+    constexpr bool kSame = std::is_same_v<In, Out>;
+    Out buffers[2][kRun + 2];
+    Out* ca = buffers[0];
+    Out* cb = buffers[1];
+    const bool whole_rows = !kSame && width <= kRun;
+    if (whole_rows)
+        for (int32_t x = 0; x < width; ++x) ca[x] = convert(src[x]);
+    for (int32_t y = 0; y < height; ++y) {
+        const In* a = src + int64_t(y) * width;
+        Out* top = dest + int64_t(y) * 2 * pitch;
+        if (whole_rows)
+            for (int32_t x = 0; x < width; ++x) top[2 * x] = top[2 * x + 1] = ca[x];
+        else
+            for (int32_t x = 0; x < width; ++x) top[2 * x] = top[2 * x + 1] = convert(a[x]);
+        Out* mid = top + pitch;
+        if (y + 1 == height) {  // the last row has none below it: a copy
+            std::memcpy(mid, top, size_t(width) * 2 * sizeof(Out));
+            break;
+        }
+        const In* b = a + width;
+        if constexpr (kSame) {
+            smoothed_pairs_zoom2(a, b, mid, 0, width, width);
+        } else if (whole_rows) {
+            for (int32_t x = 0; x < width; ++x) cb[x] = convert(b[x]);
+            smoothed_pairs_zoom2(ca, cb, mid, 0, width, width);
+            std::swap(ca, cb);
+        } else {
+            for (int32_t k0 = 0; k0 < width; k0 += kRun) {
+                const int32_t k1 = std::min(width, k0 + kRun);
+                const int32_t from = std::max(0, k0 - 1), to = std::min(width - 1, k1);
+                for (int32_t k = from; k <= to; ++k) {
+                    ca[k - k0 + 1] = convert(a[k]);
+                    cb[k - k0 + 1] = convert(b[k]);
+                }
+                smoothed_pairs_zoom2(ca + 1, cb + 1, mid, k0, k1, width);
+            }
         }
     }
 }
@@ -218,6 +359,18 @@ void zoom_rows(const In* src, Out* dest, int32_t width, int32_t height, int32_t 
                int32_t smooth, Convert convert) {
     if (!src || !dest || width <= 0 || height <= 0 || zoom < 1) return;
     const size_t rowbytes = size_t(width) * size_t(zoom) * sizeof(Out);
+    // Smoothing follows the zoom a block row behind, while the rows it reads
+    // are still in the cache; it takes the rows in the same order as a pass
+    // over the finished image would. Rows that share memory (a pitch shorter
+    // than a row) are smoothed after the whole zoom, as later rows overwrite
+    // earlier ones.
+    const bool smoothing = smooth == 1 && (zoom == 2 || zoom == 3);
+    const bool smooth_behind = smoothing && int64_t(pitch) >= int64_t(width) * zoom;
+    if (smooth_behind && zoom == 2) {
+        zoom2_smoothed(src, dest, width, height, pitch, convert);
+        return;
+    }
+    int64_t next_smoothed = 1;
     for (int32_t y = 0; y < height; ++y) {
         const In* s = src + int64_t(y) * width;
         Out* first = dest + int64_t(y) * zoom * pitch;
@@ -243,8 +396,12 @@ void zoom_rows(const In* src, Out* dest, int32_t width, int32_t height, int32_t 
                 }
         }
         for (int32_t k = 1; k < zoom; ++k) std::memcpy(first + int64_t(k) * pitch, first, rowbytes);
+        // A middle row can be smoothed once the row below it is made.
+        if (smooth_behind)
+            next_smoothed = smooth_zoomed_rows(dest, width, height, pitch, zoom, next_smoothed,
+                                               (int64_t(y) + 1) * zoom - 2);
     }
-    if (smooth == 1 && (zoom == 2 || zoom == 3)) smooth_zoomed(dest, width, height, pitch, zoom);
+    if (smoothing) smooth_zoomed_rows(dest, width, height, pitch, zoom, next_smoothed, INT64_MAX);
 }
 
 }  // namespace
