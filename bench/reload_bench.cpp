@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_ratio.h"
+#include "foundation/arena.h"
 #include "foundation/reload.h"
 #include "foundation/reloadnodes.h"
 
@@ -148,6 +150,36 @@ void BM_LoadWhole32MiB(benchmark::State& state) {
     FreeDocument(loaded);
 }
 
+// The floor of loading: the memory the tree needs, taken from a new heap
+// and written once - a node record for each of the 2.4 million nodes and a
+// block for each string value - with no file read at all. The records hold
+// the fields a node must have (name, value, links to parent, children and
+// siblings, its document, the deferred children's place in the file), so a
+// whole tree is several times the size of its file, and new memory comes
+// from the system cleared a page at a time.
+void BM_LoadFloorNodeMemory(benchmark::State& state) {
+    const std::string& path = large_document_file();
+    Arena* heap = nullptr;
+    constexpr int kAllNodes = kLargeGroups * 10 + 1;
+    constexpr int kStrings = kLargeGroups * 3;
+    bench_ratio::against(
+        state, 3.0,
+        [&] {
+            heap = arena_create();
+            for (int i = 0; i < kAllNodes; ++i) {
+                void* mem = arena_alloc_sized(heap, sizeof(ReloadNode));
+                benchmark::DoNotOptimize(new (mem) ReloadNode{});
+            }
+            for (int i = 0; i < kStrings; ++i) benchmark::DoNotOptimize(arena_alloc(heap, 13));
+        },
+        [&] { read_whole(path); },
+        [&] {
+            arena_destroy(heap);
+            heap = nullptr;
+        });
+    arena_destroy(heap);
+}
+
 // The yardstick of saving: the same bytes written, synced and renamed.
 void write_sync_rename(const std::string& bytes, const std::string& path) {
     const std::string tmp = path + ".tmp";
@@ -177,6 +209,41 @@ void BM_SerializeBin32MiB(benchmark::State& state) {
     const std::string copy = bench_path("torvanel_bench_copied.reld");
     bench_ratio::against(
         state, 2.0, [&] { SerializeBin(out, doc); }, [&] { write_sync_rename(bytes, copy); });
+    FreeDocument(doc);
+    std::remove(out.c_str());
+    std::remove(copy.c_str());
+}
+
+// The floor of saving: the same bytes written, synced and renamed, after a
+// walk that reads every node record of the tree in document order, as any
+// writer must. The records of 2.4 million nodes lie in about 200 MB.
+int64_t walk_tree(const ReloadNode* node) {
+    int64_t sum = 0;
+    for (; node; node = node->next_sibling)
+        sum += node->name_index + node->kind + node->int_value + node->child_count + walk_tree(node->first_child);
+    return sum;
+}
+
+void BM_SaveFloorTreeWalk(benchmark::State& state) {
+    const std::string& path = large_document_file();
+    ReloadDocument* doc = LoadDocument(path, LOAD_WHOLE_DOCUMENT);
+    std::string bytes;
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, size_t(n));
+        ::close(fd);
+    }
+    const std::string out = bench_path("torvanel_bench_walked.reld");
+    const std::string copy = bench_path("torvanel_bench_copied.reld");
+    bench_ratio::against(
+        state, 2.0,
+        [&] {
+            benchmark::DoNotOptimize(walk_tree(doc->root));
+            write_sync_rename(bytes, out);
+        },
+        [&] { write_sync_rename(bytes, copy); });
     FreeDocument(doc);
     std::remove(out.c_str());
     std::remove(copy.c_str());
@@ -254,6 +321,8 @@ BENCHMARK(BM_BuildAndSave100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEager100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindChildByName10kAmong1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWhole32MiB)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_LoadFloorNodeMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_SerializeBin32MiB)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_SaveFloorTreeWalk)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_AppendChildInt16kNames)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_NameHashWalk16kNames)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -511,17 +511,21 @@ bool stream_read_int32(ReloadStream* s, int32_t* out) {
     return true;
 }
 
-int64_t stream_varint(ReloadStream* s) {
+[[gnu::noinline]] int64_t stream_varint_slow(ReloadStream* s) {
     int error = 0;
-    if (const unsigned char* p = buffered(s, 5)) {
-        // The longest number lies in the buffer: no checks per byte.
-        const unsigned char* q = p;
-        const int64_t v = decode_varint([&q]() { return int(*q++); }, &error);
-        s->position += q - p;
-        if (error) stream_fail(s, error);
-        return v;
-    }
     int64_t v = decode_varint([s]() { return stream_byte(s); }, &error);
+    if (error) stream_fail(s, error);
+    return v;
+}
+
+// Inline where the longest number lies in the buffer: no checks per byte.
+[[gnu::always_inline]] inline int64_t stream_varint(ReloadStream* s) {
+    const unsigned char* p = buffered(s, 5);
+    if (!p) return stream_varint_slow(s);
+    int error = 0;
+    const unsigned char* q = p;
+    const int64_t v = decode_varint([&q]() { return int(*q++); }, &error);
+    s->position += q - p;
     if (error) stream_fail(s, error);
     return v;
 }
@@ -569,8 +573,15 @@ bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
         case 3:
         case 4: {
             const int n = type == 4 ? 8 : 1 << (type - 1);
-            if (!stream_read(s, b, n)) return false;
-            int64_t v = read_le(b, n);
+            int64_t v;
+            if (const unsigned char* p = buffered(s, n)) {
+                v = read_le(p, n);
+                s->position += n;
+            } else if (stream_read(s, b, n)) {
+                v = read_le(b, n);
+            } else {
+                return false;
+            }
             if (n < 8) {
                 // Sign-extend from n bytes.
                 const uint64_t sign = uint64_t(1) << (8 * n - 1);
@@ -581,8 +592,14 @@ bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
             return true;
         }
         case 5: {
-            if (!stream_read(s, b, 8)) return false;
-            const uint64_t bits = static_cast<uint64_t>(read_le(b, 8));
+            const unsigned char* p = buffered(s, 8);
+            if (p)
+                s->position += 8;
+            else if (stream_read(s, b, 8))
+                p = b;
+            else
+                return false;
+            const uint64_t bits = static_cast<uint64_t>(read_le(p, 8));
             std::memcpy(&node->float_value, &bits, 8);
             node->kind = RELOAD_FLOAT;
             return true;
@@ -868,30 +885,47 @@ void serialize_node(Writer& w, ReloadNode* node, int depth) {
         w.complete = false;
         return;
     }
-    LoadDeferredChildren(node);
+    if (node->flags & NODE_CHILDREN_DEFERRED) LoadDeferredChildren(node);
     BufferedFile* bf = w.bf;
-    const int64_t at = BufferedFileTell(bf);
+    const int64_t at = bf->position;
     if (node->name_index < 0) {
         write_le(bf, 0, 4);
         log_text("failed to find string ", node->name, " in string table");
         w.complete = false;
         return;
     }
-    // The size placeholder, name, value and child count go out in one or
-    // (around a string's text) two writes: this runs for every node.
-    unsigned char head[4 + 10 + 14 + 10] = {0, 0, 0, 0};
+    // The size placeholder, name, value and child count are built in the
+    // file's window where there is room, else in a buffer of their own:
+    // this runs for every node.
+    unsigned char own[4 + 10 + 14 + 10];
+    static_assert(sizeof own <= kBufferedFileSmall);
+    unsigned char* window = buffered_file_reserve(bf);
+    unsigned char* head = window ? window : own;
+    head[0] = head[1] = head[2] = head[3] = 0;
     int n = 4;
     n += encode_varint(node->name_index, head + n);
     n += encode_value(node, head + n);
+    auto put = [&] {
+        if (window)
+            buffered_file_commit(bf, n);
+        else
+            BufferedFileWrite(bf, own, n);
+    };
     if (node->kind == RELOAD_STRING) {
-        BufferedFileWrite(bf, head, n);
-        BufferedFileWrite(bf, node->string_value, node->string_length);
+        put();
+        const auto* text = reinterpret_cast<const unsigned char*>(node->string_value);
+        if (node->string_length <= kBufferedFileSmall)
+            buffered_file_write_small(bf, text, node->string_length);
+        else
+            BufferedFileWrite(bf, text, node->string_length);
+        window = buffered_file_reserve(bf);
+        head = window ? window : own;
         n = 0;
     }
     n += encode_varint(node->child_count, head + n);
-    BufferedFileWrite(bf, head, n);
+    put();
     for (ReloadNode* child = node->first_child; child; child = child->next_sibling) serialize_node(w, child, depth + 1);
-    const int64_t size = BufferedFileTell(bf) - (at + 4);
+    const int64_t size = bf->position - (at + 4);
     if (size > INT32_MAX) {
         log_text("serializeBin: node ", node->name, " is larger than 2 GB");
         w.complete = false;
@@ -899,7 +933,7 @@ void serialize_node(Writer& w, ReloadNode* node, int depth) {
     }
     unsigned char field[4];
     for (int i = 0; i < 4; ++i) field[i] = static_cast<unsigned char>(static_cast<uint64_t>(size) >> (8 * i));
-    BufferedFilePatch(bf, at, field, 4);
+    buffered_file_patch_small(bf, at, field, 4);
 }
 
 // Drops childless provisional nodes and unmarks the others, in document
