@@ -24,6 +24,7 @@ constexpr int kSizedClasses = int(kSizedLargest / 16);
 constexpr size_t kFirstChunk = 256 * 1024;
 constexpr size_t kLargestChunk = 32 * 1024 * 1024;
 constexpr size_t kHugePage = 2 * 1024 * 1024;
+constexpr size_t kSystemChunk = 8 * 1024 * 1024;  // from this size on, straight from the system
 
 // In front of every block; 16 bytes keep the payload 16-byte aligned.
 struct BlockHeader {
@@ -80,7 +81,7 @@ namespace {
 // runs out.
 Chunk* new_chunk(size_t bytes, bool& zero) {
     zero = false;
-    if (bytes < kHugePage) {
+    if (bytes < kSystemChunk) {
         Chunk* c = static_cast<Chunk*>(std::malloc(bytes));
         if (c) c->bytes = 0;
         return c;

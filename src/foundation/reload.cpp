@@ -81,14 +81,27 @@ ReloadNameHash* CreateNameHash(ReloadDocument* doc, NameHashRoutine routine, int
     return hash;
 }
 
+// A slab's entries follow its header. Slabs double from a few entries (every
+// document has a name hash) to what fits a 4 KB block of the heap.
+struct ReloadNameHashSlab {
+    ReloadNameHashSlab* next;
+    int used;
+    int capacity;
+};
+static_assert(sizeof(ReloadNameHashSlab) % alignof(ReloadNameHashEntry) == 0);
+constexpr int kFirstSlabEntries = 8;
+constexpr int kLargestSlabEntries = int((4096 - sizeof(ReloadNameHashSlab)) / sizeof(ReloadNameHashEntry));
+
+ReloadNameHashEntry* slab_entries(ReloadNameHashSlab* slab) {
+    return reinterpret_cast<ReloadNameHashEntry*>(slab + 1);
+}
+
 void DestroyNameHash(ReloadNameHash* hash) {
     if (!hash) return;
-    for (int b = 0; b < hash->bucket_count; ++b) {
-        for (ReloadNameHashEntry* e = hash->buckets[b]; e;) {
-            ReloadNameHashEntry* next = e->next;
-            DocFree(e, hash->doc);
-            e = next;
-        }
+    for (ReloadNameHashSlab* slab = hash->slabs; slab;) {
+        ReloadNameHashSlab* next = slab->next;
+        DocFree(slab, hash->doc);
+        slab = next;
     }
     DocFree(hash->buckets, hash->doc);
     DocFree(hash->tails, hash->doc);
@@ -107,9 +120,31 @@ bool entry_matches(const ReloadNameHashEntry* e, const char* text, uint32_t h) {
 
 }  // namespace
 
+namespace {
+
+ReloadNameHashEntry* new_entry(ReloadNameHash* hash) {
+    if (ReloadNameHashEntry* e = hash->spare) {
+        hash->spare = e->next;
+        return e;
+    }
+    ReloadNameHashSlab* slab = hash->slabs;
+    if (!slab || slab->used == slab->capacity) {
+        const int capacity = slab ? std::min(slab->capacity * 2, kLargestSlabEntries) : kFirstSlabEntries;
+        slab = static_cast<ReloadNameHashSlab*>(DocAlloc(
+            sizeof(ReloadNameHashSlab) + sizeof(ReloadNameHashEntry) * static_cast<size_t>(capacity), hash->doc));
+        if (!slab) return nullptr;
+        slab->capacity = capacity;
+        slab->next = hash->slabs;
+        hash->slabs = slab;
+    }
+    return &slab_entries(slab)[slab->used++];
+}
+
+}  // namespace
+
 void NameHashAdd(ReloadNameHash* hash, const char* text, int value) {
     if (!hash || !text) return;
-    auto* e = static_cast<ReloadNameHashEntry*>(DocAlloc(sizeof(ReloadNameHashEntry), hash->doc));
+    ReloadNameHashEntry* e = new_entry(hash);
     if (!e) return;
     e->text = text;
     e->value = value;
@@ -150,7 +185,8 @@ void NameHashRemove(ReloadNameHash* hash, const char* text, int n) {
         if (entry_matches(e, text, h) && (n == -1 || ++seen == n)) {
             *link = e->next;
             if (hash->tails[b] == e) hash->tails[b] = kept;
-            DocFree(e, hash->doc);
+            e->next = hash->spare;
+            hash->spare = e;
             if (n != -1) return;
         } else {
             kept = e;

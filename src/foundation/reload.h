@@ -70,12 +70,19 @@ struct ReloadNameHashEntry {
     ReloadNameHashEntry* next;
 };
 
+struct ReloadNameHashSlab;
+
 struct ReloadNameHash {
     ReloadNameHashEntry** buckets;
     ReloadNameHashEntry** tails;  // the last entry of each bucket, so adds keep the order without a walk
     int bucket_count;
     ReloadDocument* doc;
     NameHashRoutine hash;
+    // Entries come from slabs of their own, side by side, so that a walk
+    // along a chain stays in a small stretch of memory; removed ones are
+    // kept for later adds.
+    ReloadNameHashSlab* slabs;
+    ReloadNameHashEntry* spare;
 };
 
 // A read buffer over an open file, for the loader and deferred children.
