@@ -352,6 +352,76 @@ void zoom2_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int
     }
 }
 
+// One smoothed row written to out, from the row above as it ends up, the
+// row itself and the row below as zoomed.
+template <typename Pixel>
+void smooth_row_into(Pixel* out, const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t cols) {
+    out[0] = mid[0];
+    int64_t x = 1;
+#if defined(__SSE2__)
+    constexpr int64_t kLanes = 16 / int64_t(sizeof(Pixel));
+    constexpr int64_t P = sizeof(Pixel);
+    const auto* t = reinterpret_cast<const uint8_t*>(top);
+    const auto* m = reinterpret_cast<const uint8_t*>(mid);
+    const auto* b = reinterpret_cast<const uint8_t*>(bot);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    for (; x + kLanes - 1 <= cols - 2; x += kLanes) {
+        const __m128i up_right = load16(t + (x + 1) * P), up_left = load16(t + (x - 1) * P);
+        const __m128i first = lanes_equal(up_right, load16(b + (x - 1) * P), Pixel());
+        const __m128i second = lanes_equal(up_left, load16(b + (x + 1) * P), Pixel());
+        const __m128i old = load16(m + x * P);
+        const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
+        store16(o + x * P, _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first)));
+    }
+#endif
+    for (; x <= cols - 2; ++x) {
+        if (top[x + 1] == bot[x - 1])
+            out[x] = top[x + 1];
+        else if (top[x - 1] == bot[x + 1])
+            out[x] = top[x - 1];
+        else
+            out[x] = mid[x];
+    }
+    if (cols > 1) out[cols - 1] = mid[cols - 1];
+}
+
+// Zoom 3 with smoothing, every destination row written once: each source
+// row is tripled into a small buffer, and the three rows of its block are
+// smoothed from it straight into place. Row 3y + 2 looks below into the
+// next block's tripled row, made first. False (nothing done) for rows too
+// wide for the buffers.
+template <typename In, typename Out, typename Convert>
+bool zoom3_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int32_t pitch, Convert convert) {
+    constexpr int64_t kMaxCols = 3 * 1024;
+    const int64_t cols = int64_t(width) * 3;
+    if (cols > kMaxCols) return false;
+    Out tripled[2][kMaxCols];
+    Out* here = tripled[0];
+    Out* below = tripled[1];
+    auto triple = [&](Out* row, int32_t y) {
+        const In* s = src + int64_t(y) * width;
+        for (int32_t x = 0; x < width; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = convert(s[x]);
+    };
+    const size_t rowbytes = size_t(cols) * sizeof(Out);
+    triple(here, 0);
+    std::memcpy(dest, here, rowbytes);  // row 0 has none above it
+    for (int32_t y = 0; y < height; ++y) {
+        Out* r0 = dest + int64_t(y) * 3 * pitch;
+        Out* r1 = r0 + pitch;
+        Out* r2 = r1 + pitch;
+        if (y > 0) smooth_row_into(r0, r0 - pitch, here, here, cols);
+        smooth_row_into(r1, r0, here, here, cols);
+        if (y + 1 == height) {  // the last row has none below it
+            std::memcpy(r2, here, rowbytes);
+            break;
+        }
+        triple(below, y + 1);
+        smooth_row_into(r2, r1, here, below, cols);
+        std::swap(here, below);
+    }
+    return true;
+}
+
 // Zoom through a pixel conversion: the first row of each block row is
 // built pixel by pixel, the other zoom - 1 rows are copies of it.
 template <typename In, typename Out, typename Convert>
@@ -370,6 +440,7 @@ void zoom_rows(const In* src, Out* dest, int32_t width, int32_t height, int32_t 
         zoom2_smoothed(src, dest, width, height, pitch, convert);
         return;
     }
+    if (smooth_behind && zoom == 3 && zoom3_smoothed(src, dest, width, height, pitch, convert)) return;
     int64_t next_smoothed = 1;
     for (int32_t y = 0; y < height; ++y) {
         const In* s = src + int64_t(y) * width;
