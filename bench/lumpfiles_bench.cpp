@@ -18,10 +18,11 @@ namespace {
 constexpr int kLumps = 5000;
 constexpr int64_t kTotalBytes = 64LL * 1024 * 1024;
 
+// A game of `lumps` equal lumps, 64 MiB in all, in a folder of its own.
 struct Fixture {
     std::string dir;
     std::string game;
-    Fixture() {
+    explicit Fixture(int lumps = kLumps) {
         const char* base = std::getenv("TMPDIR");
         dir = std::string(base && *base ? base : "/tmp") + "/lumpbench-XXXXXX";
         if (!mkdtemp(dir.data())) std::abort();
@@ -30,10 +31,10 @@ struct Fixture {
         game = dir + "big.rpg";
         std::filesystem::create_directory(dir + "src");
         StrArray names;
-        names.resize_upper(kLumps - 1);
-        const int64_t each = kTotalBytes / kLumps;
+        names.resize_upper(lumps - 1);
+        const int64_t each = kTotalBytes / lumps;
         std::string data(size_t(each), '\0');
-        for (int i = 0; i < kLumps; ++i) {
+        for (int i = 0; i < lumps; ++i) {
             for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 31 + i) & 0xFF);
             names[i] = "lump" + std::to_string(i) + ".bin";
             int fd = ::open((dir + "src/" + names[i]).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -49,6 +50,27 @@ struct Fixture {
 Fixture& fixture() {
     static Fixture f;
     return f;
+}
+
+// Where each lump's data lies in a game, read from its bytes beforehand.
+struct Piece {
+    std::string name;
+    int64_t offset, size;
+};
+
+std::vector<Piece> pieces_of(const std::string& game) {
+    std::vector<Piece> pieces;
+    std::string bytes;
+    read_file_bytes(game, bytes);
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t zero = bytes.find('\0', at);
+        std::string name = lump_name_lower(bytes.substr(at, zero - at));
+        uint32_t size = lump_size_from_bytes(reinterpret_cast<const unsigned char*>(bytes.data() + zero + 1));
+        pieces.push_back({name, int64_t(zero + 5), int64_t(size)});
+        at = zero + 5 + size;
+    }
+    return pieces;
 }
 
 void BM_unlump_all(benchmark::State& state) {
@@ -92,23 +114,7 @@ BENCHMARK(BM_plain_copy)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_plain_copy_to_files(benchmark::State& state) {
     Fixture& f = fixture();
     const std::string out = f.dir + "plain/";
-    struct Piece {
-        std::string name;
-        int64_t offset, size;
-    };
-    std::vector<Piece> pieces;
-    {
-        std::string bytes;
-        read_file_bytes(f.game, bytes);
-        size_t at = 0;
-        while (at < bytes.size()) {
-            size_t zero = bytes.find('\0', at);
-            std::string name = lump_name_lower(bytes.substr(at, zero - at));
-            uint32_t size = lump_size_from_bytes(reinterpret_cast<const unsigned char*>(bytes.data() + zero + 1));
-            pieces.push_back({name, int64_t(zero + 5), int64_t(size)});
-            at = zero + 5 + size;
-        }
-    }
+    const std::vector<Piece> pieces = pieces_of(f.game);
     std::vector<char> buf(16384);
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,35 +148,8 @@ namespace {
 
 constexpr int kLargeLumps = 39;
 
-struct LargeGame {
-    std::string dir, game;
-    LargeGame() {
-        const char* base = std::getenv("TMPDIR");
-        dir = std::string(base && *base ? base : "/tmp") + "/lumpbench-large-XXXXXX";
-        if (!mkdtemp(dir.data())) std::abort();
-        dir += "/";
-        log_dir = dir;
-        game = dir + "large.rpg";
-        std::filesystem::create_directory(dir + "src");
-        StrArray names;
-        names.resize_upper(kLargeLumps - 1);
-        const int64_t each = kTotalBytes / kLargeLumps;
-        std::string data(size_t(each), '\0');
-        for (int i = 0; i < kLargeLumps; ++i) {
-            for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 13 + i) & 0xFF);
-            names[i] = "part" + std::to_string(i) + ".dat";
-            int fd = ::open((dir + "src/" + names[i]).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || ::write(fd, data.data(), data.size()) != ssize_t(data.size())) std::abort();
-            ::close(fd);
-        }
-        lumpfiles(names, game, dir + "src/");
-        delete_folder(dir + "src", true);
-    }
-    ~LargeGame() { delete_folder(dir, true); }
-};
-
-LargeGame& large_game() {
-    static LargeGame g;
+Fixture& large_game() {
+    static Fixture g(kLargeLumps);
     return g;
 }
 
@@ -187,7 +166,7 @@ void copy_whole_file(const std::string& from, const std::string& to, std::vector
 }
 
 void BM_unlump_all_39_lumps(benchmark::State& state) {
-    LargeGame& g = large_game();
+    Fixture& g = large_game();
     const std::string out = g.dir + "out/";
     const std::string copy = g.dir + "copy.bin";
     std::vector<char> buf(65536);
@@ -208,26 +187,10 @@ BENCHMARK(BM_unlump_all_39_lumps)->Unit(benchmark::kMillisecond)->UseManualTime(
 // more in calls than the yardstick's 64 KiB ones, and making 39 files in a
 // folder just emptied costs more again.
 void BM_plain_copy_to_39_files(benchmark::State& state) {
-    LargeGame& g = large_game();
+    Fixture& g = large_game();
     const std::string out = g.dir + "plain/";
     const std::string copy = g.dir + "copy.bin";
-    struct Piece {
-        std::string name;
-        int64_t offset, size;
-    };
-    std::vector<Piece> pieces;
-    {
-        std::string bytes;
-        read_file_bytes(g.game, bytes);
-        size_t at = 0;
-        while (at < bytes.size()) {
-            size_t zero = bytes.find('\0', at);
-            std::string name = lump_name_lower(bytes.substr(at, zero - at));
-            uint32_t size = lump_size_from_bytes(reinterpret_cast<const unsigned char*>(bytes.data() + zero + 1));
-            pieces.push_back({name, int64_t(zero + 5), int64_t(size)});
-            at = zero + 5 + size;
-        }
-    }
+    const std::vector<Piece> pieces = pieces_of(g.game);
     std::vector<char> buf(65536);
     bench_ratio::against(
         state, 1.3,

@@ -180,6 +180,16 @@ void BM_LoadFloorNodeMemory(benchmark::State& state) {
     arena_destroy(heap);
 }
 
+std::string file_bytes(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, size_t(n));
+    ::close(fd);
+    return bytes;
+}
+
 // The yardstick of saving: the same bytes written, synced and renamed.
 void write_sync_rename(const std::string& bytes, const std::string& path) {
     const std::string tmp = path + ".tmp";
@@ -197,14 +207,7 @@ void write_sync_rename(const std::string& bytes, const std::string& path) {
 void BM_SerializeBin32MiB(benchmark::State& state) {
     const std::string& path = large_document_file();
     ReloadDocument* doc = LoadDocument(path, LOAD_WHOLE_DOCUMENT);
-    std::string bytes;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        char buf[65536];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, size_t(n));
-        ::close(fd);
-    }
+    const std::string bytes = file_bytes(path);
     const std::string out = bench_path("torvanel_bench_saved.reld");
     const std::string copy = bench_path("torvanel_bench_copied.reld");
     bench_ratio::against(
@@ -227,14 +230,7 @@ int64_t walk_tree(const ReloadNode* node) {
 void BM_SaveFloorTreeWalk(benchmark::State& state) {
     const std::string& path = large_document_file();
     ReloadDocument* doc = LoadDocument(path, LOAD_WHOLE_DOCUMENT);
-    std::string bytes;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        char buf[65536];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, size_t(n));
-        ::close(fd);
-    }
+    const std::string bytes = file_bytes(path);
     const std::string out = bench_path("torvanel_bench_walked.reld");
     const std::string copy = bench_path("torvanel_bench_copied.reld");
     bench_ratio::against(

@@ -215,25 +215,37 @@ inline __m128i blend(__m128i where, __m128i a, __m128i b) {
 }
 #endif
 
+// One smoothed row written to out (which may be mid itself), from the row
+// above as it ends up, the row itself and the row below as zoomed.
 template <typename Pixel>
-void smooth_row(Pixel* mid, const Pixel* top, const Pixel* bot, int64_t cols) {
+void smooth_row_into(Pixel* out, const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t cols) {
+    out[0] = mid[0];
     int64_t x = 1;
 #if defined(__SSE2__)
     constexpr int64_t kLanes = 16 / int64_t(sizeof(Pixel));
     constexpr int64_t P = sizeof(Pixel);
     const auto* t = reinterpret_cast<const uint8_t*>(top);
+    const auto* m = reinterpret_cast<const uint8_t*>(mid);
     const auto* b = reinterpret_cast<const uint8_t*>(bot);
-    auto* m = reinterpret_cast<uint8_t*>(mid);
+    auto* o = reinterpret_cast<uint8_t*>(out);
     for (; x + kLanes - 1 <= cols - 2; x += kLanes) {
-        const __m128i up_right = load16(t + (x + 1) * P), down_left = load16(b + (x - 1) * P);
-        const __m128i up_left = load16(t + (x - 1) * P), down_right = load16(b + (x + 1) * P);
-        const __m128i first = lanes_equal(up_right, down_left, Pixel());
-        const __m128i second = lanes_equal(up_left, down_right, Pixel());
+        const __m128i up_right = load16(t + (x + 1) * P), up_left = load16(t + (x - 1) * P);
+        const __m128i first = lanes_equal(up_right, load16(b + (x - 1) * P), Pixel());
+        const __m128i second = lanes_equal(up_left, load16(b + (x + 1) * P), Pixel());
         const __m128i old = load16(m + x * P);
-        store16(m + x * P, blend(first, up_right, blend(second, up_left, old)));
+        const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
+        store16(o + x * P, _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first)));
     }
 #endif
-    smooth_row_in_order(mid, top, bot, x, cols - 2);
+    for (; x <= cols - 2; ++x) {
+        if (top[x + 1] == bot[x - 1])
+            out[x] = top[x + 1];
+        else if (top[x - 1] == bot[x + 1])
+            out[x] = top[x - 1];
+        else
+            out[x] = mid[x];
+    }
+    if (cols > 1) out[cols - 1] = mid[cols - 1];
 }
 
 // Smooths the middle rows m = next, next + step, ... up to through (at most
@@ -253,7 +265,7 @@ int64_t smooth_zoomed_rows(Pixel* img, int32_t width, int32_t height, int32_t pi
         const Pixel* top = mid - pitch;
         const Pixel* bot = mid + pitch;
         if (separate_rows)
-            smooth_row(mid, top, bot, cols);
+            smooth_row_into(mid, top, mid, bot, cols);
         else
             smooth_row_in_order(mid, top, bot, 1, cols - 2);
     }
@@ -350,39 +362,6 @@ void zoom2_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int
             }
         }
     }
-}
-
-// One smoothed row written to out, from the row above as it ends up, the
-// row itself and the row below as zoomed.
-template <typename Pixel>
-void smooth_row_into(Pixel* out, const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t cols) {
-    out[0] = mid[0];
-    int64_t x = 1;
-#if defined(__SSE2__)
-    constexpr int64_t kLanes = 16 / int64_t(sizeof(Pixel));
-    constexpr int64_t P = sizeof(Pixel);
-    const auto* t = reinterpret_cast<const uint8_t*>(top);
-    const auto* m = reinterpret_cast<const uint8_t*>(mid);
-    const auto* b = reinterpret_cast<const uint8_t*>(bot);
-    auto* o = reinterpret_cast<uint8_t*>(out);
-    for (; x + kLanes - 1 <= cols - 2; x += kLanes) {
-        const __m128i up_right = load16(t + (x + 1) * P), up_left = load16(t + (x - 1) * P);
-        const __m128i first = lanes_equal(up_right, load16(b + (x - 1) * P), Pixel());
-        const __m128i second = lanes_equal(up_left, load16(b + (x + 1) * P), Pixel());
-        const __m128i old = load16(m + x * P);
-        const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
-        store16(o + x * P, _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first)));
-    }
-#endif
-    for (; x <= cols - 2; ++x) {
-        if (top[x + 1] == bot[x - 1])
-            out[x] = top[x + 1];
-        else if (top[x - 1] == bot[x + 1])
-            out[x] = top[x - 1];
-        else
-            out[x] = mid[x];
-    }
-    if (cols > 1) out[cols - 1] = mid[cols - 1];
 }
 
 // Zoom 3 with smoothing, every destination row written once: each source

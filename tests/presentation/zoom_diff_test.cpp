@@ -74,66 +74,67 @@ Shape random_shape(Rng& r) {
     return s;
 }
 
-TEST(ZoomDifferential, EightBit) {
-    Rng r;
+// Random shapes through one zoom routine (zoom(src, dest, shape)) against
+// the reference with the same conversion.
+template <typename In, typename Out, typename Zoom, typename Convert>
+void check_random_zooms(Rng& r, Zoom zoom, Convert convert) {
     for (int round = 0; round < 1500; ++round) {
         const Shape s = random_shape(r);
-        const std::vector<uint8_t> src = random_image<uint8_t>(r, s.w, s.h, r.in(1, 6));
+        const std::vector<In> src = random_image<In>(r, s.w, s.h, r.in(1, 8));
         const size_t size = size_t(s.pitch) * size_t(s.h * s.zoom);
-        std::vector<uint8_t> got(size, 0xEE), want(size, 0xEE);
-        zoom_8bit(src.data(), got.data(), s.w, s.h, s.pitch, s.zoom, s.smooth);
-        reference_zoom(src.data(), want.data(), s.w, s.h, s.pitch, s.zoom, s.smooth, [](uint8_t v) { return v; });
+        std::vector<Out> got(size, Out(0xEEEEEEEEu)), want(size, Out(0xEEEEEEEEu));
+        zoom(src.data(), got.data(), s);
+        reference_zoom(src.data(), want.data(), s.w, s.h, s.pitch, s.zoom, s.smooth, convert);
         ASSERT_EQ(got, want) << "round " << round << ": " << s.w << "x" << s.h << " zoom " << s.zoom << " smooth "
                              << s.smooth;
     }
+}
+
+TEST(ZoomDifferential, EightBit) {
+    Rng r;
+    check_random_zooms<uint8_t, uint8_t>(
+        r, [](const uint8_t* src, uint8_t* dest, const Shape& s) { zoom_8bit(src, dest, s.w, s.h, s.pitch, s.zoom, s.smooth); },
+        [](uint8_t v) { return v; });
 }
 
 // The colour table maps several pixel values to one colour: smoothing
 // compares the colours, not the values.
 TEST(ZoomDifferential, EightBitToThirtyTwoBit) {
     Rng r;
-    for (int round = 0; round < 1500; ++round) {
-        const Shape s = random_shape(r);
-        const std::vector<uint8_t> src = random_image<uint8_t>(r, s.w, s.h, r.in(1, 8));
-        std::vector<uint32_t> colours(256);
-        for (uint32_t& c : colours) c = 0xFF000000u | uint32_t(r.in(0, 3)) * 0x00403020u;
-        const size_t size = size_t(s.pitch) * size_t(s.h * s.zoom);
-        std::vector<uint32_t> got(size, 0xEEEEEEEEu), want(size, 0xEEEEEEEEu);
-        zoom_8bit_to_32bit(src.data(), got.data(), s.w, s.h, s.pitch, s.zoom, s.smooth, colours.data());
-        reference_zoom(src.data(), want.data(), s.w, s.h, s.pitch, s.zoom, s.smooth,
-                       [&](uint8_t v) { return colours[v]; });
-        ASSERT_EQ(got, want) << "round " << round << ": " << s.w << "x" << s.h << " zoom " << s.zoom << " smooth "
-                             << s.smooth;
-    }
+    std::vector<uint32_t> colours(256);
+    for (uint32_t& c : colours) c = 0xFF000000u | uint32_t(r.in(0, 3)) * 0x00403020u;
+    check_random_zooms<uint8_t, uint32_t>(
+        r,
+        [&](const uint8_t* src, uint32_t* dest, const Shape& s) {
+            zoom_8bit_to_32bit(src, dest, s.w, s.h, s.pitch, s.zoom, s.smooth, colours.data());
+        },
+        [&](uint8_t v) { return colours[v]; });
 }
 
 TEST(ZoomDifferential, ThirtyTwoBit) {
     Rng r;
-    for (int round = 0; round < 1500; ++round) {
-        const Shape s = random_shape(r);
-        const std::vector<uint32_t> src = random_image<uint32_t>(r, s.w, s.h, r.in(1, 6));
-        const size_t size = size_t(s.pitch) * size_t(s.h * s.zoom);
-        std::vector<uint32_t> got(size, 0xEEEEEEEEu), want(size, 0xEEEEEEEEu);
-        zoom_32bit(src.data(), got.data(), s.w, s.h, s.pitch, s.zoom, s.smooth);
-        reference_zoom(src.data(), want.data(), s.w, s.h, s.pitch, s.zoom, s.smooth, [](uint32_t v) { return v; });
-        ASSERT_EQ(got, want) << "round " << round << ": " << s.w << "x" << s.h << " zoom " << s.zoom << " smooth "
-                             << s.smooth;
-    }
+    check_random_zooms<uint32_t, uint32_t>(
+        r,
+        [](const uint32_t* src, uint32_t* dest, const Shape& s) {
+            zoom_32bit(src, dest, s.w, s.h, s.pitch, s.zoom, s.smooth);
+        },
+        [](uint32_t v) { return v; });
 }
 
-// Rows wider than the conversion buffers are smoothed a run at a time.
-TEST(ZoomDifferential, WideRowsAtZoomTwo) {
+// Rows wider than the buffers of zoom 2 and 3 take the other ways.
+TEST(ZoomDifferential, WideRows) {
     Rng r;
-    for (int w : {2047, 2048, 2049, 4100}) {
-        const std::vector<uint8_t> src = random_image<uint8_t>(r, w, 3, 4);
-        std::vector<uint32_t> colours(256);
-        for (int i = 0; i < 256; ++i) colours[size_t(i)] = uint32_t(i % 3);
-        const size_t size = size_t(w) * 2 * 6;
-        std::vector<uint32_t> got(size), want(size);
-        zoom_8bit_to_32bit(src.data(), got.data(), w, 3, w * 2, 2, 1, colours.data());
-        reference_zoom(src.data(), want.data(), w, 3, w * 2, 2, 1, [&](uint8_t v) { return colours[v]; });
-        ASSERT_EQ(got, want) << "width " << w;
-    }
+    std::vector<uint32_t> colours(256);
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = uint32_t(i % 3);
+    for (int zoom : {2, 3})
+        for (int w : {1023, 1024, 1025, 2047, 2048, 2049, 4100}) {
+            const std::vector<uint8_t> src = random_image<uint8_t>(r, w, 3, 4);
+            const size_t size = size_t(w) * size_t(zoom) * size_t(3 * zoom);
+            std::vector<uint32_t> got(size), want(size);
+            zoom_8bit_to_32bit(src.data(), got.data(), w, 3, w * zoom, zoom, 1, colours.data());
+            reference_zoom(src.data(), want.data(), w, 3, w * zoom, zoom, 1, [&](uint8_t v) { return colours[v]; });
+            ASSERT_EQ(got, want) << "zoom " << zoom << " width " << w;
+        }
 }
 
 }  // namespace
