@@ -12,8 +12,9 @@ constexpr int kClassCount = 12;            // payloads of 16 << k bytes, 16 .. 3
 constexpr size_t kSmallest = 16;
 constexpr size_t kLargest = kSmallest << (kClassCount - 1);
 constexpr uint32_t kLargeClass = 0xFFFFFFFFu;
-constexpr size_t kSizedLargest = 256;       // arena_alloc_sized blocks, in steps of 16
-constexpr int kSizedClasses = int(kSizedLargest / 16);
+constexpr size_t kSizedLargest = 256;       // arena_alloc_sized blocks, in steps of 8
+constexpr size_t kSizedStep = 8;
+constexpr int kSizedClasses = int(kSizedLargest / kSizedStep);
 
 // Chunks grow as the arena does: a small document takes one small chunk from
 // the C heap (which reuses memory that later documents would otherwise have
@@ -57,7 +58,7 @@ int class_of(size_t size) {
     return k;
 }
 
-size_t rounded16(size_t size) { return (size + 15) & ~size_t(15); }
+size_t rounded_sized(size_t size) { return (size + kSizedStep - 1) & ~(kSizedStep - 1); }
 
 BlockHeader* header_of(void* block) { return static_cast<BlockHeader*>(block) - 1; }
 
@@ -127,7 +128,14 @@ bool ensure_room(Arena* arena, size_t need) {
     return true;
 }
 
-char* take_bump(Arena* arena, size_t need) {
+// need bytes at the bump pointer, first moved on to a multiple of align (a
+// power of two up to 16: chunks start 16-byte aligned).
+char* take_bump(Arena* arena, size_t need, size_t align) {
+    const size_t skip = size_t(-reinterpret_cast<uintptr_t>(arena->bump)) & (align - 1);
+    if (arena->bump_left >= skip) {
+        arena->bump += skip;
+        arena->bump_left -= skip;
+    }
     if (!ensure_room(arena, need)) return nullptr;
     char* p = arena->bump;
     arena->bump += need;
@@ -142,7 +150,7 @@ void* alloc_small(Arena* arena, int k, bool& fresh) {
         fresh = false;
         return b;
     }
-    BlockHeader* h = reinterpret_cast<BlockHeader*>(take_bump(arena, sizeof(BlockHeader) + (kSmallest << k)));
+    BlockHeader* h = reinterpret_cast<BlockHeader*>(take_bump(arena, sizeof(BlockHeader) + (kSmallest << k), 16));
     if (!h) return nullptr;
     h->size_class = static_cast<uint32_t>(k);
     fresh = arena->bump_zero;
@@ -240,13 +248,13 @@ void* arena_realloc(Arena* arena, void* block, size_t size) {
 
 void* arena_alloc_sized(Arena* arena, size_t size) {
     if (!arena || size == 0 || size > kSizedLargest) return nullptr;
-    const size_t bytes = rounded16(size);
-    FreeBlock*& list = arena->sized_free[bytes / 16 - 1];
+    const size_t bytes = rounded_sized(size);
+    FreeBlock*& list = arena->sized_free[bytes / kSizedStep - 1];
     void* block = list;
     if (list)
         list = list->next;
     else
-        block = take_bump(arena, bytes);
+        block = take_bump(arena, bytes, kSizedStep);
     if (block) arena->in_use += static_cast<int64_t>(size);
     return block;
 }
@@ -254,7 +262,7 @@ void* arena_alloc_sized(Arena* arena, size_t size) {
 void arena_free_sized(Arena* arena, void* block, size_t size) {
     if (!arena || !block || size == 0 || size > kSizedLargest) return;
     FreeBlock* b = static_cast<FreeBlock*>(block);
-    FreeBlock*& list = arena->sized_free[rounded16(size) / 16 - 1];
+    FreeBlock*& list = arena->sized_free[rounded_sized(size) / kSizedStep - 1];
     b->next = list;
     list = b;
     arena->in_use -= static_cast<int64_t>(size);
