@@ -85,8 +85,8 @@ void read_layer(File* f, TileMap& tmap, const LayerPlan& plan, int32_t layer) {
     tmap.high = plan.high;
     tmap.layer = layer;
     tmap.data.resize(size_t(plan.size));
-    const int64_t got = file_read(f, tmap.data.data(), plan.size);
-    if (got < plan.size) std::memset(tmap.data.data() + std::max<int64_t>(got, 0), 0, size_t(plan.size - std::max<int64_t>(got, 0)));
+    const int64_t got = std::max<int64_t>(file_read(f, tmap.data.data(), plan.size), 0);
+    if (got < plan.size) std::memset(tmap.data.data() + got, 0, size_t(plan.size - got));
 }
 
 File* open_tilemap(const std::string& path, const char* who) {

@@ -8,27 +8,14 @@
 #include "foundation/gamestate.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/lumpnames.h"
+#include "support/maplumpfixture.h"
 #include "support/maplumps.h"
-#include "support/tempdir.h"
-#include "support/testgame.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-class Doors : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path() + "game");
-    }
-    void TearDown() override {
-        fail_nth_file_write(0);
-        clear_gen();
-        TempDirTest::TearDown();
-    }
-    TestGame game;
-};
+using Doors = MapLumpTest;
 
 bool same_link(const DoorLink& a, const DoorLink& b) {
     return a.source == b.source && a.dest == b.dest && a.destmap == b.destmap && a.tag1 == b.tag1 && a.tag2 == b.tag2;

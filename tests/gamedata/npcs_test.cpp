@@ -12,28 +12,20 @@
 #include "gamedata/binsize.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/lumpnames.h"
+#include "support/maplumpfixture.h"
 #include "support/maplumps.h"
-#include "support/tempdir.h"
-#include "support/testgame.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-class NPCData : public TempDirTest {
+class NPCData : public MapLumpTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path() + "game");
-    }
     void TearDown() override {
-        fail_nth_file_write(0);
         ClearNPCInsts(npc);
         npc_slice_deleter = nullptr;
-        clear_gen();
-        TempDirTest::TearDown();
+        MapLumpTest::TearDown();
     }
-    TestGame game;
 };
 
 // A definition with every one of its 17 words set, speed among them.

@@ -9,27 +9,16 @@
 #include "gamedata/binsize.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/lumpnames.h"
+#include "support/maplumpfixture.h"
 #include "support/maplumps.h"
-#include "support/tempdir.h"
-#include "support/testgame.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-class Tilemaps : public TempDirTest {
+class Tilemaps : public MapLumpTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        game = make_test_game(tmp.path() + "game");
-    }
-    void TearDown() override {
-        fail_nth_file_write(0);
-        clear_gen();
-        TempDirTest::TearDown();
-    }
     std::string layer_bytes(const TileMap& t) const { return std::string(t.data.begin(), t.data.end()); }
-    TestGame game;
 };
 
 TEST_F(Tilemaps, LayerCountComesFromTheFileLength) {
