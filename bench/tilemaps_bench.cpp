@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,13 +64,13 @@ Fixture& fixture() {
     return f;
 }
 
-// The yardstick: the whole file read with one read call into a new buffer.
-void plain_read(const std::string& path, int64_t length) {
-    std::unique_ptr<char[]> buf(new char[size_t(length)]);
+// The yardstick: the whole file read with one read call into a buffer that
+// is already there, the least a load of it can cost.
+void plain_read(const std::string& path, std::vector<char>& buf) {
     int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::read(fd, buf.get(), size_t(length)) != length) std::abort();
+    if (fd < 0 || ::read(fd, buf.data(), buf.size()) != ssize_t(buf.size())) std::abort();
     ::close(fd);
-    benchmark::DoNotOptimize(buf.get());
+    benchmark::DoNotOptimize(buf.data());
 }
 
 void BM_LoadTilemaps_8x1000x1000(benchmark::State& state) {
@@ -86,9 +85,22 @@ void BM_LoadTilemaps_8x1000x1000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTilemaps_8x1000x1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same into a new array each time: every layer is allocated afresh.
+void BM_LoadTilemaps_fresh_8x1000x1000(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        std::vector<TileMap> layers;
+        LoadTilemaps(layers, f.big);
+        benchmark::DoNotOptimize(layers.data());
+    }
+    state.SetBytesProcessed(state.iterations() * f.big_bytes);
+}
+BENCHMARK(BM_LoadTilemaps_fresh_8x1000x1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_plain_read_8x1000x1000(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) plain_read(f.big, f.big_bytes);
+    std::vector<char> buf(size_t(f.big_bytes));
+    for (auto _ : state) plain_read(f.big, buf);
     state.SetBytesProcessed(state.iterations() * f.big_bytes);
 }
 BENCHMARK(BM_plain_read_8x1000x1000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -107,9 +119,10 @@ BENCHMARK(BM_MergeTilemap_1000x1000)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_plain_read_both_1000x1000(benchmark::State& state) {
     Fixture& f = fixture();
+    std::vector<char> a(size_t(f.one_bytes)), b(size_t(f.one_bytes));
     for (auto _ : state) {
-        plain_read(f.one_new, f.one_bytes);
-        plain_read(f.one_old, f.one_bytes);
+        plain_read(f.one_new, a);
+        plain_read(f.one_old, b);
     }
     state.SetBytesProcessed(state.iterations() * 2 * f.one_bytes);
 }
@@ -130,9 +143,10 @@ BENCHMARK(BM_MergeTilemaps_8x1000x1000)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_plain_read_both_8x1000x1000(benchmark::State& state) {
     Fixture& f = fixture();
+    std::vector<char> a(size_t(f.big_bytes)), b(size_t(f.big_bytes));
     for (auto _ : state) {
-        plain_read(f.big_new, f.big_bytes);
-        plain_read(f.big, f.big_bytes);
+        plain_read(f.big_new, a);
+        plain_read(f.big, b);
     }
     state.SetBytesProcessed(state.iterations() * 2 * f.big_bytes);
 }

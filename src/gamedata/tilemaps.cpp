@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
@@ -46,53 +47,69 @@ bool valid_size(int32_t wide, int32_t high) {
     return wide >= kTilemapMinWide && wide <= kTilemapMaxSide && high >= kTilemapMinHigh && high <= kTilemapMaxSide;
 }
 
-void blank_layer(TileMap& tmap, int32_t layer) {
-    tmap.wide = kTilemapMinWide;
-    tmap.high = kTilemapMinHigh;
-    tmap.layer = layer;
-    tmap.data.assign(size_t(kTilemapMinWide) * kTilemapMinHigh, 0);
-}
-
 // What the loaders make of a file: the clamped size of a layer and how many
-// layers, or none when the claimed layer is more than twice what the file
-// holds after its header (a header claiming a giant map is not a reason to
-// allocate one).
-struct LayerPlan {
+// layers. A claimed layer more than twice what the file holds after its
+// header (a header claiming a giant map is no reason to allocate one), or a
+// file that does not open, reads as one blank 16 x 10 layer.
+struct LayerSource {
+    File* f = nullptr;  // positioned at the next tile; null: every tile reads 0
     int32_t wide = kTilemapMinWide;
     int32_t high = kTilemapMinHigh;
-    int64_t size = 0;    // bytes per layer
-    int layers = 0;      // 0: the file is unusable
+    int64_t size = int64_t(kTilemapMinWide) * kTilemapMinHigh;  // bytes per layer
+    int layers = 1;
 };
 
-LayerPlan plan_layers(const TilemapHeader& h, const std::string& path) {
-    LayerPlan plan;
-    plan.wide = std::clamp(h.wide, kTilemapMinWide, kTilemapMaxSide);
-    plan.high = std::clamp(h.high, kTilemapMinHigh, kTilemapMaxSide);
-    plan.size = int64_t(plan.wide) * plan.high;
-    const int64_t data = std::max<int64_t>(h.length - kTilemapHeaderBytes, 0);
-    if (plan.size > 2 * data) {
-        log_bad_size(path, h.wide, h.high, h.length);
-        return plan;
-    }
-    const int64_t whole = data / plan.size;
-    plan.layers = int(std::clamp<int64_t>(whole, 1, kTilemapMaxLayers));
-    return plan;
-}
-
-// Reads the next layer from the current position, zero past the end of the file.
-void read_layer(File* f, TileMap& tmap, const LayerPlan& plan, int32_t layer) {
-    tmap.wide = plan.wide;
-    tmap.high = plan.high;
-    tmap.layer = layer;
-    tmap.data.resize(size_t(plan.size));
-    const int64_t got = std::max<int64_t>(file_read(f, tmap.data.data(), plan.size), 0);
-    if (got < plan.size) std::memset(tmap.data.data() + got, 0, size_t(plan.size - got));
-}
-
-File* open_tilemap(const std::string& path, const char* who) {
+LayerSource open_layers(const std::string& path, const char* who) {
+    LayerSource src;
     File* f = open_file(path, ACCESS_READ);
-    if (!f) debug(std::string(who) + ": could not open " + path + ": " + errno_text());
-    return f;
+    if (!f) {
+        debug(std::string(who) + ": could not open " + path + ": " + errno_text());
+        return src;
+    }
+    const TilemapHeader h = read_header(f);
+    const int32_t wide = std::clamp(h.wide, kTilemapMinWide, kTilemapMaxSide);
+    const int32_t high = std::clamp(h.high, kTilemapMinHigh, kTilemapMaxSide);
+    const int64_t size = int64_t(wide) * high;
+    const int64_t data = std::max<int64_t>(h.length - kTilemapHeaderBytes, 0);
+    if (size > 2 * data || !file_seek(f, kTilemapHeaderBytes)) {
+        log_bad_size(path, h.wide, h.high, h.length);
+        close_file(f);
+        return src;
+    }
+    src.f = f;
+    src.wide = wide;
+    src.high = high;
+    src.size = size;
+    src.layers = int(std::clamp<int64_t>(data / size, 1, kTilemapMaxLayers));
+    return src;
+}
+
+void close_layers(LayerSource& src) {
+    close_file(src.f);
+    src.f = nullptr;
+}
+
+// The next count tiles of the source, 0 past the end of the file.
+void read_tiles(LayerSource& src, uint8_t* out, int64_t count) {
+    int64_t got = src.f ? std::max<int64_t>(file_read(src.f, out, count), 0) : 0;
+    if (got < count) {
+        std::memset(out + got, 0, size_t(count - got));
+        close_layers(src);  // nothing more to read
+    }
+}
+
+// Replaces the layer's tiles with the next layer of the source. A layer of
+// the same size is read over in place: reloading a map (its saved state, a
+// live-preview reload) then costs the read alone.
+void read_layer(LayerSource& src, TileMap& tmap, int32_t layer) {
+    if (int64_t(tmap.data.size()) != src.size) {
+        UnloadTilemap(tmap);
+        tmap.data.resize(size_t(src.size));
+    }
+    tmap.wide = src.wide;
+    tmap.high = src.high;
+    tmap.layer = layer;
+    read_tiles(src, tmap.data.data(), src.size);
 }
 
 // The runs of a tilemap file: header, then each layer at the header's size
@@ -127,18 +144,29 @@ bool save_layers(const TileMap* layers, size_t count, const std::string& path, c
     return replace_lump_bytes(path, runs, who);
 }
 
-// live[i] = new[i] wherever new and old differ.
-void merge_changed_tiles(TileMap& live, const TileMap& fresh, const TileMap& old) {
-    uint8_t* l = live.data.data();
-    const uint8_t* n = fresh.data.data();
-    const uint8_t* o = old.data.data();
-    const size_t count = live.data.size();
-    for (size_t i = 0; i < count; ++i) l[i] = n[i] != o[i] ? n[i] : l[i];
+constexpr int64_t kMergeChunk = 262144;  // tiles of each version compared at a time
+
+// The next layer of both versions into the live layer: live[i] = new[i]
+// wherever new and old differ. The versions are read a chunk at a time, so
+// the comparison runs on bytes still in the cache.
+void merge_changed_tiles(TileMap& live, LayerSource& fresh, LayerSource& old) {
+    // Kept between merges: live preview merges every layer of a map at a time.
+    static std::unique_ptr<uint8_t[]> nbuf(new uint8_t[size_t(kMergeChunk)]);
+    static std::unique_ptr<uint8_t[]> obuf(new uint8_t[size_t(kMergeChunk)]);
+    const int64_t size = int64_t(live.data.size());
+    for (int64_t at = 0; at < size; at += kMergeChunk) {
+        const int64_t count = std::min(kMergeChunk, size - at);
+        read_tiles(fresh, nbuf.get(), count);
+        read_tiles(old, obuf.get(), count);
+        uint8_t* l = live.data.data() + at;
+        const uint8_t* n = nbuf.get();
+        const uint8_t* o = obuf.get();
+        for (int64_t i = 0; i < count; ++i) l[i] = n[i] != o[i] ? n[i] : l[i];
+    }
 }
 
-bool same_shape(const TileMap& a, const TileMap& b) {
-    return a.wide == b.wide && a.high == b.high && a.data.size() == b.data.size() &&
-           a.data.size() == size_t(a.wide) * size_t(a.high);
+bool same_shape(const TileMap& live, const LayerSource& src) {
+    return live.wide == src.wide && live.high == src.high && int64_t(live.data.size()) == src.size;
 }
 
 }  // namespace
@@ -186,32 +214,16 @@ bool GetTilemapInfo(const std::string& path, TilemapInfo& info) {
 }
 
 void LoadTilemap(TileMap& tmap, const std::string& path) {
-    UnloadTilemap(tmap);
-    File* f = open_tilemap(path, "LoadTilemap");
-    if (!f) {
-        blank_layer(tmap, 0);
-        return;
-    }
-    const LayerPlan plan = plan_layers(read_header(f), path);
-    if (plan.layers == 0 || !file_seek(f, kTilemapHeaderBytes))
-        blank_layer(tmap, 0);
-    else
-        read_layer(f, tmap, plan, 0);
-    close_file(f);
+    LayerSource src = open_layers(path, "LoadTilemap");
+    read_layer(src, tmap, 0);
+    close_layers(src);
 }
 
 void LoadTilemaps(std::vector<TileMap>& layers, const std::string& path) {
-    UnloadTilemaps(layers);
-    File* f = open_tilemap(path, "LoadTilemaps");
-    const LayerPlan plan = f ? plan_layers(read_header(f), path) : LayerPlan{};
-    if (plan.layers == 0 || !file_seek(f, kTilemapHeaderBytes)) {
-        layers.resize(1);
-        blank_layer(layers[0], 0);
-    } else {
-        layers.resize(size_t(plan.layers));
-        for (int i = 0; i < plan.layers; ++i) read_layer(f, layers[size_t(i)], plan, i);
-    }
-    close_file(f);
+    LayerSource src = open_layers(path, "LoadTilemaps");
+    layers.resize(size_t(src.layers));
+    for (int i = 0; i < src.layers; ++i) read_layer(src, layers[size_t(i)], i);
+    close_layers(src);
 }
 
 bool SaveTilemap(const TileMap& tmap, const std::string& path) { return save_layers(&tmap, 1, path, "SaveTilemap"); }
@@ -244,24 +256,25 @@ void CreateTilemaps(std::vector<TileMap>& layers, int32_t wide, int32_t high, in
 }
 
 void MergeTilemap(TileMap& live, const std::string& newpath, const std::string& oldpath) {
-    TileMap old, fresh;
-    LoadTilemap(old, oldpath);
-    LoadTilemap(fresh, newpath);
+    LayerSource old = open_layers(oldpath, "LoadTilemap");
+    LayerSource fresh = open_layers(newpath, "LoadTilemap");
     if (same_shape(live, fresh) && same_shape(live, old))
         merge_changed_tiles(live, fresh, old);
     else
         debug("MergeTilemap: nonmatching map sizes!");
+    close_layers(fresh);
+    close_layers(old);
 }
 
 void MergeTilemap(std::vector<TileMap>& live, const std::string& newpath, const std::string& oldpath) {
-    std::vector<TileMap> old, fresh;
-    LoadTilemaps(old, oldpath);
-    LoadTilemaps(fresh, newpath);
-    bool match = !live.empty() && live.size() == fresh.size() && live.size() == old.size();
-    for (size_t i = 0; match && i < live.size(); ++i) match = same_shape(live[i], fresh[i]) && same_shape(live[i], old[i]);
-    if (!match) {
+    LayerSource old = open_layers(oldpath, "LoadTilemaps");
+    LayerSource fresh = open_layers(newpath, "LoadTilemaps");
+    bool match = !live.empty() && live.size() == size_t(fresh.layers) && live.size() == size_t(old.layers);
+    for (size_t i = 0; match && i < live.size(); ++i) match = same_shape(live[i], fresh) && same_shape(live[i], old);
+    if (match)
+        for (TileMap& layer : live) merge_changed_tiles(layer, fresh, old);
+    else
         debug("MergeTilemap: nonmatching map sizes/num layers!");
-        return;
-    }
-    for (size_t i = 0; i < live.size(); ++i) merge_changed_tiles(live[i], fresh[i], old[i]);
+    close_layers(fresh);
+    close_layers(old);
 }

@@ -120,6 +120,8 @@ TEST_F(Tilemaps, AFileHoldingHalfALayerOrMoreLoadsZeroFilled) {
     const std::string path = tmp.file("half.t");
     write_test_file(path, tilemap_bytes(100, 100, std::string(5000, '\x09')));
     std::vector<TileMap> layers;
+    CreateTilemaps(layers, 100, 100, 2);  // a map of that size already loaded
+    std::fill(layers[0].data.begin(), layers[0].data.end(), 0x44);
     LoadTilemaps(layers, path);
     ASSERT_EQ(layers.size(), 1u);
     EXPECT_EQ(layers[0].wide, 100);
@@ -242,6 +244,23 @@ TEST_F(MergeTilemaps, TheLiveLayerKeepsTheGamesChangesAndTakesTheEditors) {
     expect1[5 * 16 + 5] = char(201);
     expect1[6 * 16 + 6] = char(98);
     EXPECT_EQ(layer_bytes(all[1]), expect1);
+    EXPECT_EQ(read_log(), "");
+}
+
+TEST_F(MergeTilemaps, ALargeLayerMergesAcrossItsWholeLength) {
+    const int w = 300, h = 300;  // more tiles than are compared at a time
+    std::string old_big = tile_pattern(w, h, 2), new_big = old_big;
+    for (size_t i : {size_t(0), size_t(65535), size_t(65536), size_t(w * h - 1), size_t(w * h + 70000)})
+        new_big[i] = char(new_big[i] + 1);
+    write_test_file(tmp.file("big-old.t"), tilemap_bytes(w, h, old_big));
+    write_test_file(tmp.file("big-new.t"), tilemap_bytes(w, h, new_big));
+    std::vector<TileMap> live;
+    CreateTilemaps(live, w, h, 2);
+    MergeTilemap(live, tmp.file("big-new.t"), tmp.file("big-old.t"));
+    std::string expect(size_t(w) * h * 2, '\0');
+    for (size_t i : {size_t(0), size_t(65535), size_t(65536), size_t(w * h - 1), size_t(w * h + 70000)})
+        expect[i] = new_big[i];
+    EXPECT_EQ(layer_bytes(live[0]) + layer_bytes(live[1]), expect);
     EXPECT_EQ(read_log(), "");
 }
 
