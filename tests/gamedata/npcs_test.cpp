@@ -101,6 +101,7 @@ TEST_F(NPCData, ARecordSizeOfZeroGivesNoDefinitions) {
     std::vector<NPCType> one(1);
     EXPECT_FALSE(SaveNPCDefinitions(path, one));
     EXPECT_EQ(read_test_file(path), before);
+    EXPECT_THAT(read_log(), HasSubstr("SaveNPCDefinitions: the NPC definition record size stored with the game is 0 bytes"));
 }
 
 TEST_F(NPCData, AMissingOrShortLumpGivesNoDefinitions) {

@@ -114,6 +114,7 @@ TEST_F(Tilemaps, AHeaderClaimingMoreThanTheFileHoldsGivesOneBlankLayer) {
     TilemapInfo info;
     EXPECT_FALSE(GetTilemapInfo(tmp.file("giant.t"), info));
     EXPECT_EQ(info.layers, 0);
+    EXPECT_THAT(read_log(), HasSubstr("tilemap " + tmp.file("giant.t") + " (100x100) bad length or size; 5010 bytes"));
 }
 
 TEST_F(Tilemaps, AFileHoldingHalfALayerOrMoreLoadsZeroFilled) {
