@@ -1,6 +1,8 @@
 // maplumps.cpp
 #include "support/maplumps.h"
 
+#include <initializer_list>
+
 #include "foundation/gamestate.h"
 #include "gamedata/lumpnames.h"
 #include "support/tempdir.h"
@@ -14,6 +16,13 @@ constexpr int kDoorsPerMap = 100;
 void set_word(std::string& bytes, size_t at, int value) {
     bytes[at] = char(value & 0xFF);
     bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+// One row of a lump of word columns after a 7-byte header: value k goes to
+// column k, each column slots words long.
+void set_row(std::string& bytes, int slots, int index, std::initializer_list<int> values) {
+    size_t column = 0;
+    for (int v : values) set_word(bytes, 7 + (column++ * size_t(slots) + size_t(index)) * 2, v);
 }
 
 std::string array_file_header(int data_bytes) {
@@ -73,10 +82,7 @@ std::string write_map_npc_definitions(int map, const std::vector<std::vector<int
 
 std::string npc_locations_legacy_bytes(const std::vector<LegacyNPCLocation>& used) {
     std::string out = array_file_header(5 * kNPCSlots * 2) + std::string(5 * kNPCSlots * 2, '\0');
-    for (const LegacyNPCLocation& n : used) {
-        const int values[5] = {n.x, n.y, n.id, n.dir, n.frame};
-        for (int c = 0; c < 5; ++c) set_word(out, 7 + (size_t(c) * kNPCSlots + size_t(n.index)) * 2, values[c]);
-    }
+    for (const LegacyNPCLocation& n : used) set_row(out, kNPCSlots, n.index, {n.x, n.y, n.id, n.dir, n.frame});
     return out;
 }
 
@@ -89,10 +95,7 @@ std::string write_map_npc_locations_legacy(int map, const std::vector<LegacyNPCL
 std::string door_links_bytes(const std::vector<TestDoorLink>& links) {
     std::string out = array_file_header(5 * kLinks * 2) + std::string(5 * kLinks * 2, '\0');
     for (int i = 0; i < kLinks; ++i) set_word(out, 7 + size_t(i) * 2, -1);
-    for (const TestDoorLink& l : links) {
-        const int values[5] = {l.source, l.dest, l.destmap, l.tag1, l.tag2};
-        for (int c = 0; c < 5; ++c) set_word(out, 7 + (size_t(c) * kLinks + size_t(l.index)) * 2, values[c]);
-    }
+    for (const TestDoorLink& l : links) set_row(out, kLinks, l.index, {l.source, l.dest, l.destmap, l.tag1, l.tag2});
     return out;
 }
 
