@@ -7,7 +7,8 @@
 struct Frame;
 
 // One layer of a map: tile (x, y) is byte y * wide + x. The wall map and the
-// foe map are TileMaps too. Empty data: the layer is not loaded.
+// foe map are TileMaps too. Empty data: the layer is not loaded. Game data
+// loads and saves them with the map's lumps (gamedata/tilemaps.h).
 struct TileMap {
     int32_t wide = 0;
     int32_t high = 0;
