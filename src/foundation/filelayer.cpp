@@ -243,7 +243,27 @@ int commit_replacement_file(const std::string& path) {
     return 0;
 }
 
+namespace {
+
+// A run of zero bytes, written a piece at a time.
+bool write_zero_run(File* f, size_t count) {
+    static const char zeros[65536] = {};
+    while (count > 0) {
+        const int64_t n = static_cast<int64_t>(count < sizeof zeros ? count : sizeof zeros);
+        if (file_write(f, zeros, n) != n) return false;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool replace_file_bytes(const std::string& path, const std::string& data, const std::string& who) {
+    const FileRun run{data.data(), data.size()};
+    return replace_file_runs(path, {&run, 1}, who);
+}
+
+bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, const std::string& who) {
     const std::string temp = replacement_name(path);
     bool tracked = false;
     File* f = open_replacement(path, tracked);
@@ -252,8 +272,13 @@ bool replace_file_bytes(const std::string& path, const std::string& data, const 
     if (!opened) {
         reason = errno_text();
     } else {
-        const int64_t size = static_cast<int64_t>(data.size());
-        if (file_write(f, data.data(), size) != size)
+        bool written = true;
+        for (const FileRun& run : runs) {
+            if (!written) break;
+            const int64_t size = static_cast<int64_t>(run.size);
+            written = run.data ? file_write(f, run.data, size) == size : write_zero_run(f, run.size);
+        }
+        if (!written)
             reason = errno_text();
         else if (::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
             reason = errno_text();

@@ -2,7 +2,9 @@
 // open hook, and each open file carries a table of operations that a hook can
 // re-route (the open-file registry does, for files in the editor's folder).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 enum FileAccess {
@@ -99,6 +101,14 @@ int commit_replacement_file(const std::string& path);
 // rename" it over path) and leaves path as it was. True when path holds data.
 // The editor is told of the change when the open-file registry tracks path.
 bool replace_file_bytes(const std::string& path, const std::string& data, const std::string& who);
+// The same with the new contents given as runs written one after another,
+// so large contents need not be copied together first; a run whose data is
+// null writes that many zero bytes.
+struct FileRun {
+    const void* data;
+    size_t size;
+};
+bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, const std::string& who);
 
 // The part of path after its last "/" or backslash (a pointer into path; "" for null).
 const char* file_name_part_c(const char* path);

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "foundation/debuglog.h"
+#include "foundation/debugprint.h"
 #include "foundation/filelayer.h"
-#include "gamedata/lumpreplace.h"
+#include "foundation/paths.h"
 
 std::array<Door, kMapDoors> doors;
 std::array<DoorLink, kMapDoorLinks> doorlinks;
 
 namespace {
+
+constexpr int kMaxMapNumber = 32767;
 
 constexpr int kLinkHeaderBytes = 7;
 constexpr int kLinkColumns = 5;
@@ -59,7 +62,9 @@ void LoadDoors(const std::string& path, std::span<Door> dat, int map) {
 }
 
 bool SaveDoors(const std::string& path, std::span<const Door> dat, int map) {
-    if (map < 0) {
+    // Map numbers are 16-bit words wherever they are stored; a larger one
+    // would grow the lump by gigabytes of zeros.
+    if (map < 0 || map > kMaxMapNumber) {
         debug("SaveDoors: bad map number " + str(map));
         return false;
     }
@@ -67,7 +72,18 @@ bool SaveDoors(const std::string& path, std::span<const Door> dat, int map) {
     const size_t count = std::min<size_t>(dat.size(), kMapDoors);
     for (size_t i = 0; i < count; ++i)
         for (int c = 0; c < kDoorColumns; ++c) put_word(record, (size_t(c) * kMapDoors + i) * 2, dat[i].*kDoorFields[c]);
-    return replace_lump_patched(path, int64_t(map) * kDoxRecordBytes, record, sizeof record, "SaveDoors");
+    // The other maps' records stay as they are: the whole lump is read, the
+    // record put in place (the lump grows with zeros to reach it) and the
+    // lump replaced.
+    std::string lump;
+    if (entry_exists(path) && !read_file_bytes(path, lump)) {
+        debug("SaveDoors: could not read " + path + " (" + errno_text() + "); it is left as it was");
+        return false;
+    }
+    const size_t at = size_t(map) * kDoxRecordBytes;
+    if (lump.size() < at + sizeof record) lump.resize(at + sizeof record, '\0');
+    lump.replace(at, sizeof record, reinterpret_cast<const char*>(record), sizeof record);
+    return replace_file_bytes(path, lump, "SaveDoors");
 }
 
 void ClearDoors(std::span<Door> dat) {
@@ -110,8 +126,8 @@ bool SaveDoorLinks(const std::string& path, std::span<const DoorLink> dat, bool 
         const DoorLink& link = i < dat.size() ? dat[i] : unused;
         for (int c = 0; c < kLinkColumns; ++c) put_word(bytes, start + (size_t(c) * kMapDoorLinks + i) * 2, link.*kLinkFields[c]);
     }
-    const ByteRun run{bytes, start + kLinkDataBytes};
-    return replace_lump_bytes(path, {&run, 1}, "SaveDoorLinks");
+    const FileRun run{bytes, start + kLinkDataBytes};
+    return replace_file_runs(path, {&run, 1}, "SaveDoorLinks");
 }
 
 void ClearDoorLinks(std::span<DoorLink> dat) {

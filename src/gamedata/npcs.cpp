@@ -13,13 +13,12 @@
 #include "foundation/reloadnodes.h"
 #include "foundation/typedvectors.h"
 #include "gamedata/binsize.h"
-#include "gamedata/lumpreplace.h"
 #include "presentation/frame.h"
 #include "presentation/palette16.h"
+#include "ui/slices.h"
 
 std::vector<NPCType> npcdefs;
 std::array<NPCInst, kNPCInstances> npc;
-void (*npc_slice_deleter)(Slice*& sl) = nullptr;
 
 namespace {
 
@@ -180,18 +179,15 @@ bool SaveNPCDefinitions(const std::string& path, std::span<const NPCType> dat, i
             put_word(bytes, at + size_t(j) * 2, value);
         }
     }
-    const ByteRun run{bytes.data(), bytes.size()};
-    return replace_lump_bytes(path, {&run, 1}, "SaveNPCDefinitions");
+    const FileRun run{bytes.data(), bytes.size()};
+    return replace_file_runs(path, {&run, 1}, "SaveNPCDefinitions");
 }
 
 // ---- Instances -------------------------------------------------------------
 
 void ClearNPCInst(NPCInst& inst) {
     array_free(&inst.zones);
-    if (inst.sl) {
-        if (npc_slice_deleter) npc_slice_deleter(inst.sl);
-        inst.sl = nullptr;
-    }
+    DeleteSlice(&inst.sl);
     inst = NPCInst{};
 }
 
@@ -235,8 +231,8 @@ bool SaveNPCLocationsLegacy(const std::string& path, std::span<const NPCInst> in
         for (int c = 0; c < kLegacyColumns; ++c)
             put_word(bytes, kNPCHeaderBytes + (size_t(c) * kNPCInstances + i) * 2, values[c]);
     }
-    const ByteRun run{bytes.data(), bytes.size()};
-    return replace_lump_bytes(path, {&run, 1}, "SaveNPCLocationsLegacy");
+    const FileRun run{bytes.data(), bytes.size()};
+    return replace_file_runs(path, {&run, 1}, "SaveNPCLocationsLegacy");
 }
 
 void UnpackNPCLocations(std::span<NPCInst> insts, int& position, const IntArray& buffer, int count, int xoffset,

@@ -94,11 +94,6 @@ struct NPCInst {
 
 extern std::array<NPCInst, kNPCInstances> npc;  // the current map's instances
 
-// Deletes an instance's walkabout slice and nulls the reference; the
-// slice tree's deleter, bound by whoever builds walkabout slices. Unbound,
-// clearing an instance only drops the reference.
-extern void (*npc_slice_deleter)(Slice*& sl);
-
 // Frees the zone vector and the slice, then every field is 0 (a free slot).
 void ClearNPCInst(NPCInst& inst);
 void ClearNPCInsts(std::span<NPCInst> insts);

@@ -12,7 +12,6 @@
 #include "foundation/recordfiles.h"
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
-#include "gamedata/lumpreplace.h"
 
 IntArray gmap(0, curbinsize(binMAP) / 2 - 1);
 
@@ -131,7 +130,7 @@ bool save_layers(const TileMap* layers, size_t count, const std::string& path, c
     header[8] = uint8_t(wide >> 8);
     header[9] = uint8_t(high & 0xFF);
     header[10] = uint8_t(high >> 8);
-    std::vector<ByteRun> runs{{header, sizeof header}};
+    std::vector<FileRun> runs{{header, sizeof header}};
     for (size_t i = 0; i < count; ++i) {
         const TileMap& t = layers[i];
         if (t.wide != wide || t.high != high || t.data.size() != size_t(t.wide) * size_t(t.high))
@@ -141,7 +140,7 @@ bool save_layers(const TileMap* layers, size_t count, const std::string& path, c
         runs.push_back({t.data.data(), have});
         if (have < size) runs.push_back({nullptr, size - have});
     }
-    return replace_lump_bytes(path, runs, who);
+    return replace_file_runs(path, runs, who);
 }
 
 constexpr int64_t kMergeChunk = 262144;  // tiles of each version compared at a time

@@ -168,7 +168,7 @@ TEST_F(Doors, AFailedLinksSaveKeepsThePreviousLump) {
     const std::string dox = write_dox_record(1, {{0, 1, 1, 1}});
     const std::string dox_before = read_test_file(dox);
     std::array<Door, kMapDoors> doors_dat;
-    fail_nth_file_write(2);  // the record after the old bytes before it
+    fail_nth_file_write(1);
     EXPECT_FALSE(SaveDoors(dox, doors_dat, 1));
     EXPECT_EQ(read_test_file(dox), dox_before);
     EXPECT_THAT(read_log(), HasSubstr("SaveDoors: could not write " + dox + ".tmp"));

@@ -14,6 +14,7 @@
 #include "gamedata/lumpnames.h"
 #include "support/maplumpfixture.h"
 #include "support/maplumps.h"
+#include "ui/slices.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ class NPCData : public MapLumpTest {
 protected:
     void TearDown() override {
         ClearNPCInsts(npc);
-        npc_slice_deleter = nullptr;
         MapLumpTest::TearDown();
     }
 };
@@ -182,28 +182,23 @@ TEST_F(NPCData, AFailedDefinitionSaveKeepsThePreviousLump) {
 // ---- Instances -------------------------------------------------------------
 
 TEST_F(NPCData, ClearingAnInstanceFreesItsZonesAndDeletesItsSlice) {
-    static int deleted = 0;
-    deleted = 0;
-    npc_slice_deleter = [](Slice*& sl) {
-        ++deleted;
-        sl = nullptr;
-    };
+    Slice* parent = NewSlice();
     NPCInst& n = npc[5];
     n.id = 3;
     n.x = 40;
     n.extra[1] = 8;
     n.suspend_use = true;
     new_int_vector(&n.zones, 3);
-    alignas(8) static char fake_slice[8];
-    n.sl = reinterpret_cast<Slice*>(fake_slice);
+    n.sl = NewSlice(parent);
     ClearNPCInst(n);
-    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(parent->NumChildren, 0) << "the walkabout slice was deleted";
     EXPECT_EQ(n.sl, nullptr);
     EXPECT_EQ(n.zones, nullptr);
     EXPECT_EQ(n.id, 0);
     EXPECT_EQ(n.x, 0);
     EXPECT_EQ(n.extra[1], 0);
     EXPECT_FALSE(n.suspend_use);
+    DeleteSlice(&parent);
 }
 
 TEST_F(NPCData, TheOldLocationsLumpHoldsTilesWithYOneLower) {
