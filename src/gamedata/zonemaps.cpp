@@ -105,16 +105,18 @@ void put_run(std::string& bytes, int64_t& run) {
     }
 }
 
-// The run lengths of the zone along row y of the area, from column x, where
-// the zone is first met in the row.
-std::string encode_row(const ZoneMap& zmap, int32_t id, int32_t x, int32_t y, const ZoneArea& area) {
+// The run lengths of a zone along a row of the area: inside[c] for the
+// columns from `first` (the area's first column on the map). The columns of
+// the area left of the map count as outside.
+std::string encode_row(const std::vector<uint8_t>& inside_at, int64_t first, const ZoneArea& area) {
     std::string bytes;
-    int64_t run = std::max<int64_t>(int64_t(x) - area.x, 0);
+    size_t c = 0;
+    while (c < inside_at.size() && !inside_at[c]) ++c;  // outside up to where the zone is met
+    int64_t run = int64_t(c) + (first - area.x);
     bool inside = false;
-    const int64_t last = std::min<int64_t>(int64_t(zmap.wide) - 1, int64_t(area.x) + area.w - 1);
-    for (int64_t c = std::max<int64_t>(x, area.x); c <= last; ++c) {
+    for (; c < inside_at.size(); ++c) {
         put_run(bytes, run);
-        if (CheckZoneAtTile(zmap, id, int32_t(c), y) == inside) {
+        if (bool(inside_at[c]) == inside) {
             ++run;
         } else {
             bytes += static_cast<char>(run);
@@ -129,6 +131,91 @@ std::string encode_row(const ZoneMap& zmap, int32_t id, int32_t x, int32_t y, co
 
 void reset(ZoneMap& zmap) {
     zmap = ZoneMap{};
+}
+
+// SetZoneTile once the id is known good, the tile on the map and the zone's
+// entry found.
+bool set_tile(ZoneMap& zmap, int32_t id, int32_t x, int32_t y, ZoneInfo& info) {
+    uint16_t& word = zmap.bitmap[tile_index(zmap, x, y)];
+    uint16_t* list = tile_list(zmap, x, y, word);
+    if (!list) return false;
+    int slot = first_slot_of(list, id);
+    if (slot >= 0 && (word & (1u << slot))) return true;
+    if ((word & kSlotBits) == kSlotBits) {
+        debug("SetZoneTile: tile too full");
+        return false;
+    }
+    if (slot < 0) slot = free_slot(list);
+    if (slot < 0) {
+        // Every slot of the block belongs to other tiles' zones.
+        list = make_crowded(zmap, x, y, word)->ids.data();
+        slot = free_slot(list);
+    }
+    list[slot] = uint16_t(id);
+    word |= uint16_t(1u << slot);
+    ++info.numtiles;
+    return true;
+}
+
+// set_tile for the tiles x0..x1 of row y (all on the map), as loading
+// sets them. Within one block the zone's slot is found once; crowded tiles
+// and a block without a free slot go tile by tile.
+void set_run(ZoneMap& zmap, int32_t id, int32_t x0, int32_t x1, int32_t y, ZoneInfo& info) {
+    uint16_t* words = zmap.bitmap.data() + tile_index(zmap, 0, y);
+    for (int32_t bx = x0; bx <= x1;) {
+        const int32_t block_end = std::min(x1, bx / 4 * 4 + 3);
+        uint16_t* list = zmap.zoneIDmap.data() + block_index(zmap, bx, y);
+        int slot = first_slot_of(list, id);
+        for (int32_t x = bx; x <= block_end; ++x) {
+            uint16_t& word = words[x];
+            if (word & kZoneCrowdedBit || slot < 0) {
+                if (!set_tile(zmap, id, x, y, info))
+                    debug("DeserializeZoneTiles: Too much overlapping at " + std::to_string(x) + " " + std::to_string(y));
+                if (slot < 0) slot = first_slot_of(list, id);  // the tile may have taken a block slot
+                continue;
+            }
+            const uint16_t bit = uint16_t(1u << slot);
+            if (word & bit) continue;
+            if ((word & kSlotBits) == kSlotBits) {
+                debug("SetZoneTile: tile too full");
+                debug("DeserializeZoneTiles: Too much overlapping at " + std::to_string(x) + " " + std::to_string(y));
+                continue;
+            }
+            word |= bit;
+            ++info.numtiles;
+        }
+        bx = block_end + 1;
+    }
+}
+
+// The zones of row y within columns first..last, in order of first
+// appearance (slot order within a tile), each with its membership there.
+struct RowZones {
+    std::vector<int32_t> ids;
+    std::vector<std::vector<uint8_t>> inside;  // per id, per column from first
+};
+
+void row_zones(const ZoneMap& zmap, int32_t y, int64_t first, int64_t last, RowZones& row) {
+    row.ids.clear();
+    const size_t width = size_t(last - first + 1);
+    for (int64_t x = first; x <= last; ++x) {
+        const uint16_t word = zmap.bitmap[tile_index(zmap, int32_t(x), y)];
+        if (!(word & kSlotBits)) continue;
+        const uint16_t* list = tile_list(zmap, int32_t(x), y, word);
+        if (!list) continue;
+        for (int i = 0; i < kZoneSlots; ++i) {
+            if (!(word & (1u << i))) continue;
+            const int32_t id = list[i];
+            size_t k = 0;
+            while (k < row.ids.size() && row.ids[k] != id) ++k;
+            if (k == row.ids.size()) {
+                row.ids.push_back(id);
+                if (row.inside.size() < row.ids.size()) row.inside.emplace_back();
+                row.inside[k].assign(width, 0);
+            }
+            row.inside[k][size_t(x - first)] = 1;
+        }
+    }
 }
 
 }  // namespace
@@ -214,24 +301,7 @@ bool SetZoneTile(ZoneMap& zmap, int32_t id, int32_t x, int32_t y) {
     }
     if (!on_map(zmap, x, y)) return false;
     if (CheckZoneAtTile(zmap, id, x, y)) return true;
-    uint16_t& word = zmap.bitmap[tile_index(zmap, x, y)];
-    if ((word & kSlotBits) == kSlotBits) {
-        debug("SetZoneTile: tile too full");
-        return false;
-    }
-    uint16_t* list = tile_list(zmap, x, y, word);
-    if (!list) return false;
-    int slot = first_slot_of(list, id);
-    if (slot < 0) slot = free_slot(list);
-    if (slot < 0) {
-        // Every slot of the block belongs to other tiles' zones.
-        list = make_crowded(zmap, x, y, word)->ids.data();
-        slot = free_slot(list);
-    }
-    list[slot] = uint16_t(id);
-    word |= uint16_t(1u << slot);
-    ++GetZoneInfo(zmap, id)->numtiles;
-    return true;
+    return set_tile(zmap, id, x, y, *GetZoneInfo(zmap, id));
 }
 
 void UnsetZoneTile(ZoneMap& zmap, int32_t id, int32_t x, int32_t y) {
@@ -277,11 +347,22 @@ void DebugZoneMap(const ZoneMap& zmap, int32_t x, int32_t y) {
     std::string binary;
     for (int i = 15; i >= 0; --i) binary += (word & (1u << i)) ? '1' : '0';
     binary.erase(0, std::min(binary.find('1'), binary.size() - 1));
-    debug(" tile " + std::to_string(x) + "," + std::to_string(y) + ": " + binary +
-          ((word & kZoneCrowdedBit) ? " (crowded tile)" : ""));
+    std::string line = " tile ";
+    line += std::to_string(x);
+    line += ',';
+    line += std::to_string(y);
+    line += ": ";
+    line += binary;
+    if (word & kZoneCrowdedBit) line += " (crowded tile)";
+    debug(line);
     const uint16_t* list = tile_list(zmap, x, y, word);
     std::string slots;
-    for (int i = 0; i < kZoneSlots && list; ++i) slots += " " + std::to_string(i) + ":" + std::to_string(list[i]);
+    for (int i = 0; i < kZoneSlots && list; ++i) {
+        slots += ' ';
+        slots += std::to_string(i);
+        slots += ':';
+        slots += std::to_string(list[i]);
+    }
     debug(slots);
 }
 
@@ -289,23 +370,17 @@ void DebugZoneMap(const ZoneMap& zmap, int32_t x, int32_t y) {
 
 void SerializeZoneTiles(const ZoneMap& zmap, ReloadNode* parent, const ZoneArea& area) {
     ReloadNode* rows = AppendChild(parent, "rows");
-    std::vector<int32_t> written, here;
     const int64_t first = std::max<int64_t>(0, area.x);
     const int64_t last = std::min<int64_t>(int64_t(zmap.wide) - 1, int64_t(area.x) + area.w - 1);
+    RowZones zones;
     for (int64_t y = area.y; y < int64_t(area.y) + area.h; ++y) {
         ReloadNode* row = AppendChildInt(rows, "y", y - area.y);
-        if (y < 0 || y >= zmap.high) continue;
-        written.clear();
-        for (int64_t x = first; x <= last; ++x) {
-            GetZonesAtTile(zmap, here, int32_t(x), int32_t(y));
-            for (int32_t id : here) {
-                if (std::find(written.begin(), written.end(), id) != written.end()) continue;
-                written.push_back(id);
-                const std::string spans = encode_row(zmap, id, int32_t(x), int32_t(y), area);
-                ReloadNode* zone = AppendChildInt(row, "zone", id);
-                ReloadNode* node = AppendChild(zone, "spans");
-                SetNodeBytes(node, spans.data(), int(spans.size()));
-            }
+        if (y < 0 || y >= zmap.high || first > last) continue;
+        row_zones(zmap, int32_t(y), first, last, zones);
+        for (size_t k = 0; k < zones.ids.size(); ++k) {
+            const std::string spans = encode_row(zones.inside[k], first, area);
+            ReloadNode* zone = AppendChildInt(row, "zone", zones.ids[k]);
+            SetNodeBytes(AppendChild(zone, "spans"), spans.data(), int(spans.size()));
         }
     }
 }
@@ -348,19 +423,15 @@ void DeserializeZoneTiles(ZoneMap& zmap, ReloadNode* parent) {
             ReloadNode* spans = FindChildByName(zone, "spans");
             const char* bytes = spans ? GetNodeStringData(spans) : nullptr;
             const int length = spans && bytes ? GetNodeStringLen(spans) : 0;
+            ZoneInfo& info = *GetZoneInfo(zmap, int32_t(id));
             int64_t x = 0;
             for (int i = 0; i + 1 < length; i += 2) {
                 x += static_cast<uint8_t>(bytes[i]);
                 const int count = static_cast<uint8_t>(bytes[i + 1]);
                 // Tiles off the map are skipped, not set.
-                if (y >= 0 && y < zmap.high)
-                    for (int k = 0; k < count; ++k) {
-                        const int64_t tx = x + k;
-                        if (tx < 0 || tx >= zmap.wide) continue;
-                        if (!SetZoneTile(zmap, int32_t(id), int32_t(tx), int32_t(y)))
-                            debug("DeserializeZoneTiles: Too much overlapping at " + std::to_string(tx) + " " +
-                                  std::to_string(y));
-                    }
+                const int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(x + count, zmap.wide) - 1;
+                if (y >= 0 && y < zmap.high && from <= to)
+                    set_run(zmap, int32_t(id), int32_t(from), int32_t(to), int32_t(y), info);
                 x += count;
             }
         }
@@ -368,7 +439,8 @@ void DeserializeZoneTiles(ZoneMap& zmap, ReloadNode* parent) {
 }
 
 void LoadZoneMap(ZoneMap& zmap, const std::string& path) {
-    ReloadDocument* doc = LoadDocument(path, 0);
+    // Every node is read: loading it whole at once is quicker than node by node.
+    ReloadDocument* doc = LoadDocument(path, LOAD_WHOLE_DOCUMENT);
     if (!doc) return;
     ReloadNode* root = GetRootNode(doc);
     const std::string root_name = root ? GetNodeName(root) : "";
