@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl-mixer1.2-dev xvfb)
+# xvfb and libxtst-dev: the tests of a real window run on a private Xvfb
+# display and move its pointer and keys through the XTest extension.
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl-mixer1.2-dev xvfb libxtst-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -41,6 +43,9 @@ case "$mode" in
     cmake -S . -B "$dir" -DTORVANEL_TESTS=ON -DTORVANEL_SANITIZE="${TORVANEL_SANITIZE:-OFF}"
     cmake --build "$dir" -j "$jobs"
     cd "$dir"
+    # The suite runs on SDL's dummy drivers; the real-window tests (label
+    # "realwindow") each run through tools/with_xvfb.sh, which starts a
+    # private Xvfb display for them and stops it, and fail when it cannot.
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs" --timeout 300
     ;;
   *)

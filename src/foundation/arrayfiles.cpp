@@ -76,5 +76,6 @@ void save_bsave_array(const std::string& path, const IntArray& array, int n) {
         bytes += static_cast<char>((w >> 8) & 0xFF);
     }
     if (n % 2) bytes += static_cast<char>(element(k) & 0xFF);
-    if (!write_file_bytes(path, bytes)) debug("save_bsave_array: could not write " + path);
+    // A failed write (a full disk) must not cost the old file.
+    replace_file_bytes(path, bytes, "save_bsave_array");
 }

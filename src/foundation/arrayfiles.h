@@ -14,4 +14,5 @@ void load_bsave_array(const std::string& path, IntArray& array, const std::strin
 // Writes the low 16 bits of elements 0..n/2-1 (0 past the upper bound), and
 // for odd n the low byte of element n/2, as an array file of 7 + n bytes.
 // n above 65535 (or below 0) does not fit the length word: logged, nothing written.
+// The old file is replaced safely: after a failed write it stays as it was.
 void save_bsave_array(const std::string& path, const IntArray& array, int n);

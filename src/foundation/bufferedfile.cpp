@@ -37,6 +37,11 @@ BufferedFile* OpenBufferedFile(const std::string& path) {
         debug("BufferedFile: Could not open " + path);
         return nullptr;
     }
+    return WrapBufferedFile(f, path);
+}
+
+BufferedFile* WrapBufferedFile(File* f, const std::string& path) {
+    if (!f) return nullptr;
     BufferedFile* bf = new BufferedFile;
     std::memset(bf->buffer, 0, sizeof bf->buffer);
     bf->file = f;

@@ -26,6 +26,8 @@ struct BufferedFile {
 // Opens path for output (created or emptied); null after logging when it
 // cannot be opened.
 BufferedFile* OpenBufferedFile(const std::string& path);
+// The same over a file already open for writing, which it takes over.
+BufferedFile* WrapBufferedFile(File* f, const std::string& path);
 void BufferedFileWrite(BufferedFile* bf, const void* bytes, int64_t count);
 void BufferedFileWriteByte(BufferedFile* bf, unsigned char byte);
 void BufferedFileSeek(BufferedFile* bf, int64_t position);

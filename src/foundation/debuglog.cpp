@@ -91,7 +91,7 @@ void start_debug_log() {
 
     // The old log goes only once its tail is safely in the archive.
     std::string archive = kept + kSeparator + tail;
-    if (write_file_bytes(archive_path(), archive)) remove_file(log);
+    if (replace_file_bytes(archive_path(), archive, "start_debug_log")) remove_file(log);
 }
 
 void set_log_dir(const std::string& folder) {

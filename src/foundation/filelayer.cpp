@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/debuglog.h"
+#include "foundation/debugprint.h"
+
 namespace {
 
 OpenHook open_hook_routine = nullptr;
@@ -173,6 +176,76 @@ bool write_file_bytes(const std::string& path, const std::string& data) {
     bool ok = file_write(f, data.data(), static_cast<int64_t>(data.size())) == static_cast<int64_t>(data.size());
     if (close_file(f) != 0) ok = false;
     return ok;
+}
+
+namespace {
+
+std::string replacement_name(const std::string& path) { return path + ".tmp"; }
+
+// Asks the open hook about a write to path (so a guard on the target can
+// refuse), then makes path + ".tmp" afresh. tracked says whether the hook
+// would have routed path itself.
+File* open_replacement(const std::string& path, bool& tracked) {
+    tracked = false;
+    if (open_hook_routine) {
+        OpenRoutine routine = disk_open;
+        if (open_hook_routine(path, ACCESS_WRITE, &routine) != 0) {
+            errno = EACCES;
+            return nullptr;
+        }
+        tracked = routine != disk_open;
+    }
+    const std::string temp = replacement_name(path);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return nullptr;
+    return open_file(temp, ACCESS_WRITE, FILE_CREATE | FILE_EXCLUSIVE);
+}
+
+std::string error_text(int err) {
+    errno = err;
+    return errno_text();
+}
+
+}  // namespace
+
+File* open_replacement_file(const std::string& path) {
+    bool tracked;
+    return open_replacement(path, tracked);
+}
+
+int commit_replacement_file(const std::string& path) {
+    if (is_read_only_file(path)) return EACCES;
+    if (::rename(replacement_name(path).c_str(), path.c_str()) != 0) return errno;
+    return 0;
+}
+
+bool replace_file_bytes(const std::string& path, const std::string& data, const std::string& who) {
+    const std::string temp = replacement_name(path);
+    bool tracked = false;
+    File* f = open_replacement(path, tracked);
+    const bool opened = f != nullptr;
+    std::string reason;
+    if (!opened) {
+        reason = errno_text();
+    } else {
+        const int64_t size = static_cast<int64_t>(data.size());
+        if (file_write(f, data.data(), size) != size)
+            reason = errno_text();
+        else if (::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
+            reason = errno_text();
+        const int closed = close_file(f);
+        if (closed != 0 && reason.empty()) reason = error_text(closed);
+    }
+    if (!reason.empty()) {
+        debug(who + ": could not write " + temp + ": " + reason);
+        if (opened) ::unlink(temp.c_str());
+        return false;
+    }
+    if (int err = commit_replacement_file(path)) {
+        debug(who + ": could not rename " + temp + " to " + path + ": " + error_text(err));
+        return false;
+    }
+    if (tracked) send_file_modified(path);
+    return true;
 }
 
 const char* file_name_part_c(const char* path) {

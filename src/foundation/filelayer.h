@@ -68,6 +68,27 @@ int64_t file_length(File* f);  // -1 on error; the position is kept
 bool read_file_bytes(const std::string& path, std::string& out);
 bool write_file_bytes(const std::string& path, const std::string& data);
 
+// Replacing a file safely. The new contents go to path + ".tmp" first; once
+// they are written and synced, that file is renamed over path in one step,
+// so path always holds either the old contents or the new, never a part.
+// Whatever was left under the ".tmp" name goes first (a link is removed, not
+// followed) and the new one is created exclusively, so a link planted there
+// cannot send the contents elsewhere. A file whose owner write bit is clear
+// is read-only for everyone here (as open_file says) and is never replaced.
+//
+// Opens path + ".tmp" for writing; null with errno set. The open hook is
+// asked about path itself first, so a guard on the target still refuses.
+File* open_replacement_file(const std::string& path);
+// Renames path + ".tmp" over path: 0, or the errno of the failure (EACCES
+// for a read-only target). On failure the ".tmp" file stays, holding the
+// new contents, and path is untouched.
+int commit_replacement_file(const std::string& path);
+// The whole replacement of path by data. A failure is logged with who in
+// front ("could not write" the ".tmp", which is then removed, or "could not
+// rename" it over path) and leaves path as it was. True when path holds data.
+// The editor is told of the change when the open-file registry tracks path.
+bool replace_file_bytes(const std::string& path, const std::string& data, const std::string& who);
+
 // The part of path after its last "/" or backslash (a pointer into path; "" for null).
 const char* file_name_part_c(const char* path);
 

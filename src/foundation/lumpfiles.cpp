@@ -72,6 +72,11 @@ std::string lump_name_lower(const std::string& name) {
     return out;
 }
 
+bool lump_name_unpackable(const std::string& name) {
+    const std::string lower = lump_name_lower(name);
+    return name_in_set(lower, kUnpackerChars) && lower != "." && lower != "..";
+}
+
 void lumpscan_begin(LumpScan& scan, File* f, size_t buffer_size) {
     scan.file = f;
     scan.length = std::max<int64_t>(file_length(f), 0);
@@ -196,6 +201,12 @@ Header next_lump_header(LumpScan& scan, const char* who, const char* allowed, co
     }
     if (!terminated || lumpscan_position(scan) >= scan.length) return Header::kEnd;  // a name without a size
     size = 0;
+    const int64_t left = scan.length - lumpscan_position(scan);
+    if (left < 4) {
+        debug(lumpfile + ": corrupt lump size: the file is cut short " + std::to_string(left) +
+              " bytes into the size of '" + name + "'");
+        return Header::kBadSize;
+    }
     // The data must fit in what is left of the file: a game cut short would
     // otherwise play with broken lumps.
     if (!lumpscan_size(scan, size) || int64_t(size) > scan.length - lumpscan_position(scan)) {

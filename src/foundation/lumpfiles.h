@@ -47,6 +47,10 @@ bool wildcard_match(const std::string& name, const std::string& pattern);
 uint32_t lump_size_from_bytes(const unsigned char bytes[4]);
 void lump_size_to_bytes(uint32_t size, unsigned char bytes[4]);
 std::string lump_name_lower(const std::string& name);
+// The unpacker's name rule, for anything that turns a lump name into a file
+// name: 1 to 50 characters of "a-z0-9_-. " once lower-cased, and neither "."
+// nor "..", so the name can only be a file inside the destination folder.
+bool lump_name_unpackable(const std::string& name);
 
 // Reads a lumped file front to back through one buffer.
 struct LumpScan {

@@ -263,6 +263,11 @@ int lump_extract_to_folder(Lump* lump, const std::string& folder) {
         debug("lump writetofile method not supported");
         return 0;
     }
+    // The name comes from the lumped file: it must not lead out of the folder.
+    if (!lump_name_unpackable(lump->name)) {
+        debug("lump_extract_to_folder: unallowable lump name '" + lump->name + "', not extracted");
+        return 0;
+    }
     const std::string path = with_separator(folder) + lump->name;
     if (lump->kind == kFileLump && same_file(path, file_lump_path(static_cast<FileLump*>(lump))))
         return -1;  // already there; opening it for writing would empty it

@@ -87,6 +87,7 @@ void lump_close(Lump* lump);
 // Bytes read from the 0-based offset.
 int64_t lump_read(Lump* lump, int64_t offset, void* buf, int64_t count);
 // Writes the lump to folder + its name: -1 when done, 0 on failure (logged).
+// A name the unpacker would refuse (lump_name_unpackable) is not extracted.
 int lump_extract_to_folder(Lump* lump, const std::string& folder);
 // A FileLump holding the lump's data in a file of its own, with one opener
 // for the caller: a FileLump itself, or a new temporary one in tmpdir under

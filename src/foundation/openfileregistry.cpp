@@ -21,8 +21,9 @@ bool copying = false;  // copy_file_notify announces its destination itself
 const FileOps registry_file_ops = {registry_read, registry_write, registry_seek, registry_tell, registry_close};
 
 // The map must match the file layer's calls; anything else is a bug of ours.
+// The failure names the module as "filelayer", the registry's module name.
 void check(bool ok, const char* text, int line) {
-    if (!ok) fatal_error("Failed check (" + std::string(text) + ") on line " + std::to_string(line) + " in openfileregistry");
+    if (!ok) fatal_error("Failed check (" + std::string(text) + ") on line " + std::to_string(line) + " in filelayer");
 }
 
 bool access_writes(FileAccess access) { return access == ACCESS_WRITE || access == ACCESS_READ_WRITE; }

@@ -125,7 +125,9 @@ std::string file_extension(const std::string& path) {
     return dot == std::string::npos ? "" : path.substr(dot + 1);
 }
 
-int is_absolute_path(const std::string& path) { return !path.empty() && is_separator(path[0]) ? -1 : 0; }
+// Only "/" starts an absolute path here: a backslash is an ordinary
+// character of a file name.
+int is_absolute_path(const std::string& path) { return !path.empty() && path[0] == '/' ? -1 : 0; }
 
 std::string absolute_path(const std::string& path) {
     if (is_absolute_path(path)) return path;
@@ -430,11 +432,5 @@ std::string read_text_file(const std::string& path) {
 }
 
 void write_text_file_crlf(const std::string& text, const std::string& path) {
-    const std::string temp = path + ".tmp";
-    if (!write_file_bytes(temp, crlf_lines(text))) {
-        debug("write_text_file_crlf: could not write " + temp + ": " + errno_text());
-        remove_file(temp);
-        return;
-    }
-    if (rename_file(temp, path) != 0) remove_file(temp);
+    replace_file_bytes(path, crlf_lines(text), "write_text_file_crlf");
 }

@@ -22,7 +22,7 @@ std::string path_file_part(const std::string& path);     // "/games/" gives "gam
 std::string path_folder_part(const std::string& path);   // "/x.rpg" gives "/", "x.rpg" ""
 std::string strip_extension(const std::string& path);
 std::string file_extension(const std::string& path);     // without the dot
-int is_absolute_path(const std::string& path);
+int is_absolute_path(const std::string& path);  // -1 for a leading "/" only
 std::string absolute_path(const std::string& path);
 std::string absolute_path_from_start_dir(const std::string& path, bool add_trailing_separator);
 std::string simplify_path(const std::string& path);
@@ -70,6 +70,6 @@ int rename_file(const std::string& old_path, const std::string& new_path);
 // Text files: lines end at CR, LF or CR LF.
 std::string read_first_line(const std::string& path);
 std::string read_text_file(const std::string& path);
-// Replaces the file safely (written to path + ".tmp", then renamed over it),
-// every "\n" written as "\r\n".
+// Replaces the file safely (replace_file_bytes, foundation/filelayer.h),
+// every "\n" written as "\r\n". A read-only file is kept as it is.
 void write_text_file_crlf(const std::string& text, const std::string& path);

@@ -61,7 +61,9 @@ ReapResult reap(ProcessHandle p) {
     }
     p->ended = true;
     p->exit_code = exit_code_of(status);
-    if (p->terminated && WIFSIGNALED(status)) p->exit_code = kKilledExitCode;
+    // A terminated child ends with 1, also when it handles the request and
+    // exits by itself with a code of its own.
+    if (p->terminated) p->exit_code = kKilledExitCode;
     if (p->pidfd >= 0) ::close(p->pidfd);
     p->pidfd = -1;
     return kEnded;

@@ -621,6 +621,7 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
 }
 
 bool load_string_table(ReloadDocument* doc, ReloadStream* s, const std::string& path) {
+    if (s->position == s->length) return true;  // a table at the very end holds nothing
     const int64_t n = stream_varint(s);
     if (s->error || n < 0 || n >= kMaxStringCount || n > s->length - s->position) {
         debug("Failed to load " + path + ": bad string table count " + str(n));
@@ -872,8 +873,7 @@ bool SerializeBin(const std::string& path, ReloadDocument* doc) {
         return false;
     }
     const std::string tmp = path + ".tmp";
-    ::unlink(tmp.c_str());
-    BufferedFile* bf = OpenBufferedFile(tmp);
+    BufferedFile* bf = WrapBufferedFile(open_replacement_file(path), tmp);
     if (!bf) {
         debug("SerializeBin: Unable to open " + tmp);
         return false;
@@ -905,8 +905,9 @@ bool SerializeBin(const std::string& path, ReloadDocument* doc) {
         ::unlink(tmp.c_str());
         return false;
     }
-    // rename() replaces the old file in one step: no moment without a save.
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    // The old file is replaced in one step: no moment without a save. A
+    // read-only save is kept as it is, the new one left in the ".tmp" file.
+    if (commit_replacement_file(path) != 0) {
         debug("SerializeBin: could not rename " + tmp + " to " + path);
         return false;
     }

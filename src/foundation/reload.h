@@ -213,7 +213,8 @@ ReloadDocument* LoadDocument(const std::string& path, int options);
 // False for a null node or when a child cannot be read; the children read so
 // far stay attached and the node counts only those.
 bool LoadDeferredChildren(ReloadNode* node);
-// Writes the document to path + ".tmp", syncs it and renames it over path.
-// False (the old file untouched, after logging) when anything fails.
+// Writes the document to path + ".tmp", syncs it and renames it over path
+// (open_replacement_file, foundation/filelayer.h). False (the old file
+// untouched, after logging) when anything fails, a read-only path included.
 bool SerializeBin(const std::string& path, ReloadDocument* doc);
 void MarkProvisional(ReloadNode* node);

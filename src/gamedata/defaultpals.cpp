@@ -7,14 +7,13 @@
 #include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "gamedata/binsize.h"
+#include "gamedata/herodefs.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/palette16.h"
 
 namespace {
 
 // Where the records keep a picture and its palette, in words.
-constexpr int kHeroBattlePicture = 17;  // then its palette; 19, 20 the walkabout's
-constexpr int kHeroWalkabout = 19;
 constexpr int kEnemyPicture = 53;       // then its palette, then the picture size 0..2
 constexpr int kEnemySize = 55;
 constexpr int kItemEquipSlot = 49;      // 1: a weapon
@@ -69,9 +68,14 @@ struct Guess {
     }
 };
 
-void guess_heroes(const Guess& g, int picture_word) {
-    const RecordLump heroes = read_lump(lumpbase + ".dt0", getbinsize(binDT0));
-    for (int64_t id = 0; id < records_listed(heroes, genMaxHero); ++id) g.set(heroes.use(id, picture_word));
+// The heroes' battle sets (walkabouts false) or walkabouts, in either stored form.
+void guess_heroes(const Guess& g, bool walkabouts) {
+    for (int id = 0; id <= gen[genMaxHero]; ++id) {
+        HeroDef hero;
+        if (!loadherodata(hero, id)) continue;
+        g.set(walkabouts ? SpritePaletteUse{hero.walk_sprite, hero.walk_sprite_pal}
+                         : SpritePaletteUse{hero.sprite, hero.sprite_pal});
+    }
 }
 
 void guess_map_npcs(const Guess& g) {
@@ -93,7 +97,7 @@ void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
     const Guess g{pals, highest};
     switch (sprtype) {
     case 0:
-        guess_heroes(g, kHeroBattlePicture);
+        guess_heroes(g, false);
         break;
     case 1:
     case 2:
@@ -104,7 +108,7 @@ void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
         break;
     }
     case 4:
-        guess_heroes(g, kHeroWalkabout);
+        guess_heroes(g, true);
         guess_map_npcs(g);
         break;
     case 5: {

@@ -5,6 +5,8 @@
 #include "foundation/paths.h"
 #include "gamedata/commandline.h"
 #include "gamedata/settingsfolder.h"
+#include "gamedata/uicolors.h"
+#include "presentation/presentationhooks.h"
 
 void start_gamedata() {
     cmdline_args.redim(0, 0);
@@ -12,4 +14,7 @@ void start_gamedata() {
     settings_dir = find_settings_dir();
     if (!folder_exists(settings_dir) && !make_folder_with_parents(settings_dir))
         debug("Could not create the settings folder " + settings_dir);
+    // Until a game's table is loaded, the presentation layer draws with the default one.
+    DefaultUIColors(uicolors);
+    presentation_hooks.ui_colour = uicolor_of;
 }

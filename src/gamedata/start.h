@@ -2,7 +2,7 @@
 #pragma once
 
 // Before the command line is read: cmdline_args back to its one empty
-// entry, and the settings folder found and made when missing. Fills the
-// hooks the presentation layer asks game data through, once the UI colour
-// table is here.
+// entry, and the settings folder found and made when missing. The UI colour
+// table starts as the default one, and the presentation layer's UI colours
+// come from it.
 void start_gamedata();

@@ -15,6 +15,9 @@ constexpr int32_t kFileHeaderBytes = 14;
 constexpr int32_t kInfoHeaderBytes = 40;
 constexpr int32_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
 constexpr int32_t kResolution = 2834;  // pixels per metre, about 72 dpi
+// 8192 x 8192: far beyond any picture a game imports, far below what a
+// forged header could make us allocate.
+constexpr int64_t kMaxImportPixels = int64_t{1} << 26;
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
@@ -95,6 +98,27 @@ void read_rows(File* f, int32_t w, int32_t h, int32_t bits, Take take) {
         take(h - 1 - r, row.data());
         if (got < int64_t(row.size())) return;
     }
+}
+
+// Judges the header against the file before anything is allocated for the
+// picture. A file cut short inside its rows is still read (the rest stays
+// 0), but at least its first stored row must be there; a run-length picture
+// may be far larger than its data, so only the size limit holds for it.
+bool pixels_fit(File* f, const BMPFileHeader& fh, const BMPInfoHeader& ih, const std::string& path) {
+    const std::string size = std::to_string(ih.width) + "*" + std::to_string(ih.height);
+    if (int64_t(ih.width) * ih.height > kMaxImportPixels) {
+        debug_info("Unsupported BMP dimensions " + size + " in " + path);
+        return false;
+    }
+    if (ih.compression == BMP_RLE4) return true;
+    const int64_t data = file_length(f) - int64_t(fh.pixeloffset);
+    const int64_t row = row_bytes(ih.width, ih.bits);
+    if (data < row) {
+        debug_info(path + " is cut short: its " + size + " pixels need " + std::to_string(row) +
+                   " bytes a row, and the file holds " + std::to_string(std::max<int64_t>(data, 0)));
+        return false;
+    }
+    return true;
 }
 
 // The standard 4-bit run-length scheme, into a zeroed Frame.
@@ -273,16 +297,33 @@ int bmp_check(const std::string& path, BMPInfoHeader& ih) {
     return result == 0 ? 2 : result == -2 ? 1 : 0;
 }
 
-Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
-    BMPFileHeader fh;
-    BMPInfoHeader ih;
+namespace {
+
+// Opens a picture for one of the importers, which takes 24-bit pictures
+// (truecolour) or the paletted ones; null, after logging, for anything else.
+File* open_for_import(const std::string& path, BMPFileHeader& fh, BMPInfoHeader& ih, bool truecolour,
+                      const char* routine) {
     File* f = nullptr;
     if (open_bmp(path, fh, ih, &f) != 0) return nullptr;
-    if (ih.bits != 24) {
-        debug("frame_import_bmp24 should not have been called!");
+    if ((ih.bits == 24) != truecolour) {
+        debug(std::string(routine) + " should not have been called!");
         close_file(f);
         return nullptr;
     }
+    if (!pixels_fit(f, fh, ih, path)) {
+        close_file(f);
+        return nullptr;
+    }
+    return f;
+}
+
+}  // namespace
+
+Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
+    BMPFileHeader fh;
+    BMPInfoHeader ih;
+    File* f = open_for_import(path, fh, ih, true, "frame_import_bmp24");
+    if (!f) return nullptr;
     Frame* out = frame_new(ih.width, ih.height, 1, true, false);
     if (out && file_seek(f, fh.pixeloffset)) {
         // Pictures repeat colours: remember the last match.
@@ -307,13 +348,8 @@ Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal) {
 Frame* frame_import_bmp_raw(const std::string& path) {
     BMPFileHeader fh;
     BMPInfoHeader ih;
-    File* f = nullptr;
-    if (open_bmp(path, fh, ih, &f) != 0) return nullptr;
-    if (ih.bits == 24) {
-        debug("frame_import_bmp_raw should not have been called!");
-        close_file(f);
-        return nullptr;
-    }
+    File* f = open_for_import(path, fh, ih, false, "frame_import_bmp_raw");
+    if (!f) return nullptr;
     Frame* out = frame_new(ih.width, ih.height, 1, true, false);
     if (out && file_seek(f, fh.pixeloffset)) {
         if (ih.bits == 4 && ih.compression == BMP_RLE4) {

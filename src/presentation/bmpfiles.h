@@ -64,6 +64,10 @@ int open_bmp(const std::string& path, BMPFileHeader& fh, BMPInfoHeader& ih, File
 // 0 no BMP or unreadable, 1 unsupported BMP, 2 usable BMP.
 int bmp_check(const std::string& path, BMPInfoHeader& ih);
 
+// A new Frame of the picture; null (logged) for a file they do not read. A
+// header is judged before anything is allocated: more than 8192 * 8192
+// pixels, or a first row the file cannot hold, is refused. Rows missing
+// from a file cut short later on stay 0.
 Frame* frame_import_bmp24(const std::string& path, const MasterPalette& pal);
 Frame* frame_import_bmp_raw(const std::string& path);
 // Master colour 16r + c from row r (from the top), column c of a 16 x 16 24-bit picture.

@@ -444,7 +444,9 @@ void ellipse(Frame* f, double cx, double cy, double radius, int32_t colour, int3
         span(f, y - 1, ps, xs - 1, colour);
         span(f, y - 1, xe + 1, pe, colour);
         // This row: outline up to just inside the row above, its interior
-        // filled, then outline where the row reaches beyond the one above.
+        // filled, then outline from past the row above's end. Where this row
+        // starts beyond the end of the row above (a thin slanting shape), that
+        // outline starts left of the row, joining the two.
         const int64_t jump = max_longint(xs, ps - 1);
         if (jump > xe) {
             span(f, y, xs, xe, colour);
@@ -452,7 +454,7 @@ void ellipse(Frame* f, double cx, double cy, double radius, int32_t colour, int3
             const int64_t m = min_longint(xe - 1, pe);
             span(f, y, xs, jump, colour);
             if (fill != -1) span(f, y, jump + 1, m, fill);
-            span(f, y, max_longint(m + 1, jump + 1), xe, colour);
+            span(f, y, m + 1, xe, colour);
         }
         ps = xs;
         pe = xe;

@@ -225,19 +225,26 @@ void createshadowfont(Font* dest, const Font* src, int32_t xdrop, int32_t ydrop)
 
 void font_loadbmp_16x16(Font* f, const std::string& path) {
     if (!f) return;
-    Frame* bmp = frame_import_bmp_raw(path);
+    // A glyph's size is a signed byte, so larger cells cannot be held either.
+    auto cells_fit = [&](int32_t w, int32_t h) {
+        if (w % 16 == 0 && h % 16 == 0 && w >= 16 && h >= 16 && w / 16 <= 127 && h / 16 <= 127) return true;
+        debug("font_loadbmp_16x16: " + path + ": bad dimensions " + std::to_string(w) + "*" + std::to_string(h));
+        return false;
+    };
+    // The header is judged before the picture is read.
+    BMPInfoHeader ih;
+    const bool usable = bmp_check(path, ih) == 2;
+    if (usable && !cells_fit(ih.width, ih.height)) return;
+    Frame* bmp = usable ? frame_import_bmp_raw(path) : nullptr;
     if (!bmp) {
         debug("font_loadbmp_16x16: couldn't load " + path);
         return;
     }
-    // A glyph's size is a signed byte, so larger cells cannot be held either.
-    const int32_t cw = bmp->w / 16, ch = bmp->h / 16;
-    if (bmp->w % 16 || bmp->h % 16 || cw < 1 || ch < 1 || cw > 127 || ch > 127) {
-        debug("font_loadbmp_16x16: " + path + ": bad dimensions " + std::to_string(bmp->w) + "*" +
-              std::to_string(bmp->h));
+    if (!cells_fit(bmp->w, bmp->h)) {  // the file changed in between
         frame_unload(&bmp);
         return;
     }
+    const int32_t cw = bmp->w / 16, ch = bmp->h / 16;
     Font built = empty_font();
     FontLayer* layer = font_layer_new();
     layer->sheet = frame_new(cw, 256 * ch, 1, true);
@@ -280,12 +287,15 @@ void font_loadbmps(Font* f, const std::string& folder, const Font* fallback) {
     for (int c = 0; c < 256; ++c) {
         FontChar& g = layer->chr[static_cast<size_t>(c)];
         const std::string path = locate_file(folder + "/" + std::to_string(c) + ".bmp");
-        Frame* bmp = path.empty() ? nullptr : frame_import_bmp_raw(path);
-        if (bmp && (bmp->w > 127 || bmp->h > 127)) {
-            debug("font_loadbmps: " + path + ": bad dimensions " + std::to_string(bmp->w) + "*" +
-                  std::to_string(bmp->h));
-            frame_unload(&bmp);
-        }
+        // The header is judged before the picture is read.
+        BMPInfoHeader ih;
+        const bool usable = !path.empty() && bmp_check(path, ih) == 2;
+        const bool fits = usable && ih.width <= 127 && ih.height <= 127;
+        if (usable && !fits)
+            debug("font_loadbmps: " + path + ": bad dimensions " + std::to_string(ih.width) + "*" +
+                  std::to_string(ih.height));
+        Frame* bmp = fits ? frame_import_bmp_raw(path) : nullptr;
+        if (bmp && (bmp->w > 127 || bmp->h > 127)) frame_unload(&bmp);  // the file changed in between
         // An unreadable file counts as missing.
         if (bmp) {
             g.offset = static_cast<int32_t>(sheet.size());

@@ -34,6 +34,7 @@ SDL_Surface* screen = nullptr;
 SDL_Surface* wrapping = nullptr;  // the zoomed page, 8-bit
 std::string caption;
 SDL_Color colours[256];
+bool colours_failure_logged = false;  // once after each gfx_init, not every present
 
 bool resize_pending = false;
 int resize_w = 0, resize_h = 0;
@@ -132,10 +133,35 @@ void gfx_sdl_pump() {
     gfx_sdl_process_events();
 }
 
+// SDL_SetColors may return 0 although every colour was set (the SDL 1.2
+// compatibility library does on any 8-bit surface), so the surface's palette
+// says whether the colours are there.
+bool palette_holds_colours(const SDL_Surface* surface) {
+    const SDL_Palette* palette = surface->format ? surface->format->palette : nullptr;
+    if (!palette || !palette->colors || palette->ncolors < 256) return false;
+    for (int i = 0; i < 256; ++i) {
+        const SDL_Color& c = palette->colors[i];
+        if (c.r != colours[i].r || c.g != colours[i].g || c.b != colours[i].b) return false;
+    }
+    return true;
+}
+
+bool set_surface_colours(SDL_Surface* surface) {
+    SDL_ClearError();  // what SDL says afterwards is about this call only
+    SDL_SetColors(surface, colours, 0, 256);
+    if (palette_holds_colours(surface)) return true;
+    if (!colours_failure_logged) {
+        colours_failure_logged = true;
+        std::string why = SDL_GetError();
+        if (why.empty()) why = "the surface's palette does not hold the colours";
+        debug("gfx_sdl_8bit_update_screen: SDL_SetColors failed: " + why);
+    }
+    return false;
+}
+
 void gfx_sdl_8bit_update_screen() {
     if (!screen || !wrapping) return;
-    if (SDL_SetColors(wrapping, colours, 0, 256) == 0)
-        debug(std::string("gfx_sdl_8bit_update_screen: SDL_SetColors failed: ") + SDL_GetError());
+    set_surface_colours(wrapping);
     SDL_Rect dest = dest_rect;
     if (SDL_BlitSurface(wrapping, nullptr, screen, &dest) != 0)
         debug(std::string("gfx_sdl_8bit_update_screen: SDL_BlitSurface failed: ") + SDL_GetError());
@@ -185,22 +211,23 @@ void gfx_sdl_update_mouse() {
     int x, y;
     SDL_GetMouseState(&x, &y);
     if (!grabbed) {
+        // A free pointer is where SDL says; the clamp bounds only hold a grab.
         virtual_x = x;
         virtual_y = y;
+        return;
+    }
+    virtual_x += x - real_x;
+    virtual_y += y - real_y;
+    int w = screen ? screen->w : zoom * page_w;
+    int h = screen ? screen->h : zoom * page_h;
+    // Keep the real pointer near the middle so it never stops at an edge.
+    if (x < w * 3 / 8 || x > w * 5 / 8 || y < h * 3 / 8 || y > h * 5 / 8) {
+        warp_and_pump(w / 2, h / 2);
+        real_x = w / 2;
+        real_y = h / 2;
     } else {
-        virtual_x += x - real_x;
-        virtual_y += y - real_y;
-        int w = screen ? screen->w : zoom * page_w;
-        int h = screen ? screen->h : zoom * page_h;
-        // Keep the real pointer near the middle so it never stops at an edge.
-        if (x < w * 3 / 8 || x > w * 5 / 8 || y < h * 3 / 8 || y > h * 5 / 8) {
-            warp_and_pump(w / 2, h / 2);
-            real_x = w / 2;
-            real_y = h / 2;
-        } else {
-            real_x = x;
-            real_y = y;
-        }
+        real_x = x;
+        real_y = y;
     }
     clamp_virtual();
 }
@@ -273,7 +300,10 @@ void gfx_sdl_process_events() {
             gfx_sdl_key_shortcuts(ev.key);
             if (pending_text.size() > kMaxPendingText - 2)
                 pending_text.erase(0, pending_text.size() - (kMaxPendingText - 2));
-            if (ev.key.keysym.unicode != 0) pending_text.push_back(static_cast<char16_t>(ev.key.keysym.unicode));
+            // A key with Ctrl held is a command, not text: SDL 1.2 gave it a
+            // control code, the compatibility library gives the plain letter.
+            if (ev.key.keysym.unicode != 0 && (ev.key.keysym.mod & KMOD_CTRL) == 0)
+                pending_text.push_back(static_cast<char16_t>(ev.key.keysym.unicode));
             int s = scancode_of(ev.key.keysym.sym);
             if (s) pending_keys[s] = 2;
             break;
@@ -329,6 +359,7 @@ void set_info(char* info, int info_len, const std::string& text) {
 
 int sdl_init(CloseRequestRoutine close_cb, const char*, char* info, int info_len) {
     close_request = close_cb;
+    colours_failure_logged = false;
     if (running_as_slave) {
         setenv("SDL_VIDEO_CENTERED", "0", 1);
         setenv("SDL_VIDEO_WINDOW_POS", "5,5", 1);
@@ -587,3 +618,5 @@ void gfx_sdl_grab_fullscreen(bool on) {
         gfx_sdl_apply_mouserect(rect_xmin, rect_xmax, rect_ymin, rect_ymax);
     }
 }
+
+bool gfx_sdl_set_surface_colours(SDL_Surface* surface) { return surface && set_surface_colours(surface); }

@@ -49,6 +49,9 @@ std::string native_text() {
         if (buffer[n] > 127) any_high = true;
         ++n;
     }
+    // Ctrl makes a command, not text, whatever the backend handed out; the
+    // characters are taken all the same so that they do not come out later.
+    if (keyval(kScCtrl) > 0) return "";
     // The backend's text has no Alt layer; the built-in layouts have.
     if (!any_high && keyval(kScFilteredAlt) > 0) return keys_to_text();
 

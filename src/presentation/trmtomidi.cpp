@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
@@ -89,11 +90,35 @@ std::string convert_commands(const std::string& trm, const std::string& data) {
     const int64_t size = static_cast<int64_t>(data.size());
     int64_t pos = 4;
     int64_t budget = kTrmCommandBudget;
+    int64_t song_ticks = 0;
+    std::string cut;  // why the song was cut, when it was
 
     auto byte_at = [&](int64_t at) { return static_cast<uint8_t>(data[static_cast<size_t>(at)]); };
     auto flush_delay = [&] {
         track += write_varlen(delay);
         delay = 0;
+    };
+    // The state after each jump: the commands ahead depend on nothing else,
+    // so meeting one again means the song would repeat itself for ever.
+    std::unordered_set<std::string> seen;
+    auto state_is_new = [&] {
+        std::string key;
+        auto put = [&](int64_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put(pos);
+        put(returnpos);
+        for (const ChannelState& ch : channels) {
+            put(ch.label);
+            put(ch.counter);
+        }
+        if (!seen.insert(key).second) {
+            cut = " repeats itself for ever; the song was cut where it begins again";
+            return false;
+        }
+        if (int64_t(seen.size()) > kTrmLoopStateLimit) {
+            cut = " loops too often; the song was cut after " + std::to_string(kTrmLoopStateLimit) + " loop passes";
+            return false;
+        }
+        return true;
     };
 
     put_bytes(track, {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});  // 500000 us per quarter note
@@ -101,14 +126,20 @@ std::string convert_commands(const std::string& trm, const std::string& data) {
         const int c = byte_at(pos++);
         if (pos == size) break;  // the file's last byte ends the song unread
         if (--budget < 0) {
-            debug("convert_trm_to_midi: " + trm + " loops without end; the song was cut after " +
-                  std::to_string(kTrmCommandBudget) + " commands");
+            cut = " runs too long; the song was cut after " + std::to_string(kTrmCommandBudget) + " commands";
             break;
         }
         const int n = c & 15;
         ChannelState& ch = channels[n];
         if (c >= 128) {
-            delay += (c - 127) * 4;
+            const int ticks = (c - 127) * 4;
+            if (song_ticks + ticks > kTrmSongTimeBudget) {
+                cut = " plays longer than " + std::to_string(kTrmSongTimeBudget / kTrmTicksPerSecond / 60) +
+                      " minutes; the song was cut there";
+                break;
+            }
+            song_ticks += ticks;
+            delay += ticks;
         } else if (c < 16) {
             break;
         } else if (c < 32) {
@@ -139,6 +170,7 @@ std::string convert_commands(const std::string& trm, const std::string& data) {
                 if (returnpos == kNone) {
                     returnpos = pos;
                     pos = ch.label;
+                    if (!state_is_new()) break;
                 }
             } else if (count < 254) {
                 if (ch.counter == -1) ch.counter = count;
@@ -147,13 +179,16 @@ std::string convert_commands(const std::string& trm, const std::string& data) {
                 } else {
                     --ch.counter;
                     pos = ch.label;
+                    if (!state_is_new()) break;
                 }
             }
         } else if (returnpos != kNone) {
             pos = returnpos;
             returnpos = kNone;
+            if (!state_is_new()) break;
         }
     }
+    if (!cut.empty()) debug("convert_trm_to_midi: " + trm + cut);
     flush_delay();
     put_bytes(track, {0xFF, 0x2F, 0x00});
     return track;

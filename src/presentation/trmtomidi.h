@@ -20,6 +20,12 @@ int fm_bank_program(int index);
 // 0..0x0FFFFFFF are clamped to that range.
 std::string write_varlen(int64_t value);
 
-// Commands a conversion may execute before it gives up on a song whose
-// loops never end; the song is then cut there, properly ended.
-constexpr int64_t kTrmCommandBudget = int64_t{1} << 22;
+// A song whose loops never end is cut, properly ended, and the log says why:
+// where its state (position, loop labels and counters) first comes round
+// again, once it has played kTrmSongTimeBudget ticks (30 minutes), or - for
+// loops that take no song time at all - after kTrmLoopStateLimit different
+// loop passes or kTrmCommandBudget commands.
+constexpr int kTrmTicksPerSecond = 74;  // 37 ticks a quarter note, two quarter notes a second
+constexpr int64_t kTrmSongTimeBudget = 30 * 60 * kTrmTicksPerSecond;
+constexpr int64_t kTrmLoopStateLimit = int64_t{1} << 16;
+constexpr int64_t kTrmCommandBudget = int64_t{1} << 20;

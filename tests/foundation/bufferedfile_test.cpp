@@ -115,6 +115,7 @@ TEST_F(BufferedFileTest, UnopenableFileIsLogged) {
 
 // The first failing disk write sticks and is reported at close.
 TEST_F(BufferedFileTest, FailedWriteOrCloseIsReported) {
+    expect_logged_errors();  // the failed write and close are logged
     for (bool fail_close : {false, true}) {
         BufferedFile* bf = OpenBufferedFile(tmp.file("fail.bin"));
         ASSERT_NE(bf, nullptr);

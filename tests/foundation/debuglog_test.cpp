@@ -78,7 +78,10 @@ TEST_F(DebugLog, OldLogStaysWhenTheArchiveCannotBeWritten) {
     write_test_file(tmp.file("g_debug.txt"), "precious\r\n");
     std::filesystem::create_directory(tmp.file("g_debug_archive.txt"));
     start_debug_log();
-    EXPECT_EQ(read_log(), "precious\r\n");
+    // The old log stays whole, and says why it was not archived.
+    const std::string log = read_log();
+    EXPECT_EQ(log.substr(0, 10), "precious\r\n");
+    EXPECT_NE(log.find("start_debug_log: could not rename " + tmp.file("g_debug_archive.txt.tmp")), std::string::npos);
 }
 
 TEST_F(DebugLog, LogWritesAgainOnceTheFullLogIsGone) {
@@ -92,6 +95,7 @@ TEST_F(DebugLog, LogWritesAgainOnceTheFullLogIsGone) {
 }
 
 TEST_F(DebugLog, UnopenableLogTakesNoLine) {
+    expect_logged_errors();  // the error goes nowhere: there is no log to read
     log_dir = tmp.file("missing-folder/");
     debug("nowhere");
     EXPECT_TRUE(debug_log_errors);
@@ -109,6 +113,7 @@ TEST_F(DebugLog, LongOldLogKeepsLast128KFromLineStart) {
 }
 
 TEST_F(DebugLog, MovingTheLogTakesThisRunsLinesAlong) {
+    expect_logged_errors();  // the error line moved to the other folder with the log
     std::filesystem::create_directory(tmp.file("logs"));
     write_test_file(tmp.file("logs/g_debug.txt"), "from an earlier run\r\n");
     debug_info("version line");

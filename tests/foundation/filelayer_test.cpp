@@ -1,12 +1,20 @@
 // filelayer_test.cpp
 #include "foundation/filelayer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "foundation/arrayfiles.h"
+#include "foundation/debuglog.h"
 #include "foundation/osservices.h"
+#include "foundation/paths.h"
+#include "foundation/reload.h"
+#include "foundation/reloadnodes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -181,6 +189,126 @@ TEST_F(FileLayer, FailedCopyLeavesNoDestination) {
     EXPECT_TRUE(test_file_exists(tmp.file("dst.bin")));  // an unreadable source harms nothing
     EXPECT_EQ(filecopy_succeeded(tmp.file("dst.bin"), tmp.path() + "./dst.bin"), 0);  // onto itself
     EXPECT_EQ(read_test_file(tmp.file("dst.bin")), std::string(200000, 'q'));
+}
+
+TEST_F(FileLayer, ReplacementWritesSyncsAndRenames) {
+    const std::string path = tmp.file("r.txt");
+    write_test_file(path, "old and longer");
+    write_test_file(path + ".tmp", "a leftover from an earlier run");
+    EXPECT_TRUE(replace_file_bytes(path, "new", "tester"));
+    EXPECT_EQ(read_test_file(path), "new");
+    EXPECT_FALSE(test_file_exists(path + ".tmp"));
+    EXPECT_TRUE(replace_file_bytes(tmp.file("fresh.txt"), "", "tester"));  // no old file, no contents
+    EXPECT_EQ(read_test_file(tmp.file("fresh.txt")), "");
+    EXPECT_EQ(read_log(), "");
+
+    fail_nth_file_close(1);
+    EXPECT_FALSE(replace_file_bytes(path, "lost", "tester"));
+    EXPECT_EQ(read_test_file(path), "new");
+    EXPECT_FALSE(test_file_exists(path + ".tmp"));
+    EXPECT_NE(read_log().find("tester: could not write " + path + ".tmp: "), std::string::npos);
+}
+
+std::vector<std::string> hook_names;
+std::string refused_name;
+int refuse_one_hook(const std::string& name, FileAccess, OpenRoutine*) {
+    hook_names.push_back(name);
+    return name == refused_name ? 1 : 0;
+}
+
+// A guard on the target is asked first and can refuse before anything is made.
+TEST_F(FileLayer, ReplacementAsksTheOpenHookAboutTheTarget) {
+    const std::string path = tmp.file("guarded.txt");
+    write_test_file(path, "keep");
+    hook_names.clear();
+    refused_name = path;
+    set_open_hook(refuse_one_hook);
+    EXPECT_FALSE(replace_file_bytes(path, "new", "tester"));
+    set_open_hook(nullptr);
+    ASSERT_FALSE(hook_names.empty());
+    EXPECT_EQ(hook_names[0], path);
+    EXPECT_EQ(std::count(hook_names.begin(), hook_names.end(), path + ".tmp"), 0);
+    EXPECT_EQ(read_test_file(path), "keep");
+    EXPECT_FALSE(test_file_exists(path + ".tmp"));
+    EXPECT_NE(read_log().find("tester: could not write " + path + ".tmp: Permission denied"), std::string::npos);
+}
+
+// Every writer that replaces a file goes through the same safe steps: a
+// failed write keeps the old file, a read-only file is never replaced, and a
+// link left under the ".tmp" name is not followed.
+struct Replacer {
+    const char* who;
+    const char* name;  // of the file replaced, in the test's folder
+    std::function<void(const std::string& folder, const std::string& path)> write;
+};
+
+const Replacer replacers[] = {
+    {"save_bsave_array", "data.gen",
+     [](const std::string&, const std::string& path) {
+         IntArray a(0, 9);
+         for (int i = 0; i <= 9; ++i) a[i] = i;
+         save_bsave_array(path, a, 20);
+     }},
+    {"write_text_file_crlf", "text.txt",
+     [](const std::string&, const std::string& path) { write_text_file_crlf("new\n", path); }},
+    {"SerializeBin", "save.reld",
+     [](const std::string&, const std::string& path) {
+         ReloadDocument* doc = CreateDocument();
+         SetRootNode(doc, CreateNode(doc, "root"));
+         SerializeBin(path, doc);
+         FreeDocument(doc);
+     }},
+    {"start_debug_log", "g_debug_archive.txt",
+     [](const std::string& folder, const std::string&) {
+         write_test_file(folder + "g_debug.txt", "old log\r\n");
+         start_debug_log();
+     }},
+};
+
+TEST_F(FileLayer, FailedWriteKeepsTheOldFile) {
+    for (const Replacer& r : replacers) {
+        const std::string path = tmp.file(r.name);
+        write_test_file(path, "OLD");
+        fail_nth_file_write(1);
+        r.write(tmp.path(), path);
+        fail_nth_file_write(0);
+        EXPECT_EQ(read_test_file(path), "OLD") << r.who;
+        EXPECT_FALSE(test_file_exists(path + ".tmp")) << r.who;
+        EXPECT_NE(read_log().find(std::string(r.who) + ": could not write " + path + ".tmp"), std::string::npos)
+            << r.who;
+    }
+}
+
+TEST_F(FileLayer, ReadOnlyFileIsNotReplaced) {
+    for (const Replacer& r : replacers) {
+        const std::string path = tmp.file(r.name);
+        write_test_file(path, "OLD");
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        r.write(tmp.path(), path);
+        EXPECT_EQ(read_test_file(path), "OLD") << r.who;
+        EXPECT_NE(read_log().find(std::string(r.who) + ": could not rename " + path + ".tmp to " + path),
+                  std::string::npos)
+            << r.who;
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    }
+}
+
+TEST_F(FileLayer, LinkLeftAtTheTmpNameIsNotFollowed) {
+    const std::string victim = tmp.file("victim.txt");
+    for (const Replacer& r : replacers) {
+        const std::string path = tmp.file(r.name);
+        write_test_file(path, "OLD");
+        write_test_file(victim, "VICTIM");
+        ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+        r.write(tmp.path(), path);
+        EXPECT_EQ(read_test_file(victim), "VICTIM") << r.who;
+        EXPECT_NE(read_test_file(path), "OLD") << r.who;
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << r.who;
+        EXPECT_FALSE(test_file_exists(path + ".tmp")) << r.who;
+    }
+    EXPECT_EQ(read_log(), "");
 }
 
 TEST(FileNamePartC, Table) {

@@ -34,7 +34,7 @@ TEST(HashBytes, EveryByteAndLengthCounts) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
-    EXPECT_EQ(hash_string(std::string("\0", 1)), hash_string(std::string("\0", 1)));
+    EXPECT_EQ(hash_string(std::string("\0", 1)), 0xF549F549u);  // a zero byte is a byte like any other
     EXPECT_NE(hash_string(std::string("\0", 1)), hash_string(""));
 }
 

@@ -166,6 +166,26 @@ TEST_F(LumpFiles, SizesPastTheEndAreCutShort) {
               std::string::npos);
 }
 
+// One to three size bytes are no size at all: the log says the file ends
+// there, and makes up no size.
+TEST_F(LumpFiles, SizeCutShortIsLoggedAsSuch) {
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        write_test_file(tmp.file("g_debug.txt"), "");
+        capture->errors.clear();
+        write_game(lump_entry("first", "11") + std::string("broken\0", 7) + std::string(size_t(n), '\x01'));
+        unlump_all(game(), out(), true);
+        EXPECT_EQ(islumpfile(game(), "broken"), 0);
+        const std::string log = read_log();
+        const std::string line = game() + ": corrupt lump size: the file is cut short " + std::to_string(n) +
+                                 " bytes into the size of 'broken'\r\n";
+        EXPECT_NE(log.find(line), std::string::npos);
+        EXPECT_NE(log.rfind(line), log.find(line));  // the unpacker's and islumpfile's
+        EXPECT_EQ(log.find("corrupt lump size 0"), std::string::npos);
+        EXPECT_EQ(screens_with("File " + game() + " seems to be corrupt (possibly cut short)"), 1);
+    }
+}
+
 TEST_F(LumpFiles, EndingInsideOrAfterANameIsQuiet) {
     for (const std::string& tail : {std::string("half"), std::string("whole\0", 6)}) {
         write_game(lump_entry("one", "1") + tail);

@@ -166,7 +166,35 @@ TEST_F(LumpIndexTest, ExtractToFolder) {
     delete_lump_index(index);
 }
 
+// Names come from the game file: one that would lead out of the folder, or
+// that the unpacker would refuse, is logged and not extracted.
+TEST_F(LumpIndexTest, ExtractRefusesNamesTheUnpackerRefuses) {
+    const char* refused[] = {"../escape.txt", "sub/x.txt", "sub\\x.txt", "..", ".", "a*b", "tab\tname"};
+    std::string bytes;
+    for (const char* name : refused) bytes += lump_entry(name, "payload");
+    bytes += lump_entry("Has Space.TXT", "fine");
+    write_test_file(game(), bytes);
+    LumpIndex* index = indexlumpfile(game(), true);
+    ASSERT_NE(index, nullptr);
+    const std::string out = tmp.path() + "out/";
+    std::filesystem::create_directories(out + "sub");
+    for (const char* name : refused) {
+        Lump* lump = LumpIndex_find(*index, name);
+        ASSERT_NE(lump, nullptr) << name;
+        EXPECT_EQ(lump_extract_to_folder(lump, out), 0) << name;
+        EXPECT_NE(read_log().find("lump_extract_to_folder: unallowable lump name '" + std::string(name) + "'"),
+                  std::string::npos)
+            << name;
+    }
+    EXPECT_FALSE(test_file_exists(tmp.file("escape.txt")));
+    EXPECT_FALSE(test_file_exists(out + "sub/x.txt"));
+    EXPECT_EQ(lump_extract_to_folder(LumpIndex_find(*index, "has space.txt"), out), -1);
+    EXPECT_EQ(read_test_file(out + "has space.txt"), "fine");
+    delete_lump_index(index);
+}
+
 TEST_F(LumpIndexTest, TempFileOfALumpedFileLump) {
+    expect_logged_errors();  // the null lump at the end is logged
     write_test_file(game(), standard_game());
     write_test_file(tmpdir + "archinym.lmp", "keep me");
     LumpIndex* index = indexlumpfile(game(), true);

@@ -115,6 +115,7 @@ int escape_key() { return kEscapeScancode; }
 
 // The fixture's console reads no key, as when stdin is not a terminal.
 TEST_F(MessageScreens, ConsoleFormCarriesOnWithoutATerminal) {
+    expect_logged_errors();  // the error screen logs its text
     ::testing::internal::CaptureStderr();
     show_error_screen("disk full", false);
     std::string err = ::testing::internal::GetCapturedStderr();

@@ -241,13 +241,15 @@ TEST_F(Registry, InvariantChecksAreFatal) {
     File stray;
     stray.name = work("stray.gen");
     EXPECT_PROGRAM_EXIT(registry_write(&stray, "x", 1), 1,
-                "Failed check \\(openfiles.count\\(handle\\)\\) on line [0-9]+ in openfileregistry");
-    EXPECT_PROGRAM_EXIT(registry_close(&stray), 1, "Failed check \\(openfiles.count\\(handle\\)\\)");
+                "Failed check \\(openfiles.count\\(handle\\)\\) on line [0-9]+ in filelayer");
+    EXPECT_PROGRAM_EXIT(registry_close(&stray), 1,
+                "Failed check \\(openfiles.count\\(handle\\)\\) on line [0-9]+ in filelayer");
     stray.access = ACCESS_WRITE;
     stray.flags = FILE_CREATE;
     ASSERT_EQ(registry_open(&stray), 0);
     int fd = stray.fd;
-    EXPECT_PROGRAM_EXIT(registry_open(&stray), 1, "Failed check \\(openfiles.count\\(handle\\) == 0\\)");
+    EXPECT_PROGRAM_EXIT(registry_open(&stray), 1,
+                "Failed check \\(openfiles.count\\(handle\\) == 0\\) on line [0-9]+ in filelayer");
     EXPECT_EQ(registry_close(&stray), 0);
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
 }

@@ -90,7 +90,7 @@ TEST(PathText, UpLevelsAndAbsolute) {
     EXPECT_EQ(path_up_levels("a", 2), "../");
 
     EXPECT_EQ(is_absolute_path("/x"), -1);
-    EXPECT_EQ(is_absolute_path("\\x"), -1);
+    EXPECT_EQ(is_absolute_path("\\x"), 0);  // a file named "\x" in the current folder
     EXPECT_EQ(is_absolute_path("x/y"), 0);
     EXPECT_EQ(is_absolute_path(""), 0);
     EXPECT_EQ(normalize_slashes("a\\b/c\\"), "a/b/c/");
@@ -99,6 +99,7 @@ TEST(PathText, UpLevelsAndAbsolute) {
     ASSERT_NE(getcwd(cwd.data(), cwd.size()), nullptr);
     EXPECT_EQ(absolute_path("x/y"), std::string(cwd.data()) + "/x/y");
     EXPECT_EQ(absolute_path("/x/../y"), "/x/../y");  // not simplified
+    EXPECT_EQ(absolute_path("\\x"), std::string(cwd.data()) + "/\\x");
 
     std::string saved = orig_dir;
     orig_dir = "/start";
@@ -258,6 +259,7 @@ TEST_F(Paths, TextFiles) {
 }
 
 TEST_F(Paths, FailedTextWriteKeepsTheOldFile) {
+    expect_logged_errors();  // the failed write is logged
     write_test_file(at("w.txt"), "old\r\n");
     fail_nth_file_write(1);
     write_text_file_crlf("new\n", at("w.txt"));
@@ -325,6 +327,7 @@ std::string link_target(const std::string& path) {
 }
 
 TEST_F(GameTree, CopyDirectoryCopiesAllButHidden) {
+    expect_logged_errors();  // copying into a missing folder is logged
     const std::string copy = at("copy");
     EXPECT_EQ(copydirectory(game, copy, false), "");
     EXPECT_EQ(read_test_file(copy + "/a.txt"), "alpha");
@@ -347,6 +350,7 @@ TEST_F(GameTree, CopyDirectoryCopiesAllButHidden) {
 }
 
 TEST_F(GameTree, CopyDirectoryReportsAFailedCopy) {
+    expect_logged_errors();  // the failed copy is logged
     fail_nth_file_write(3);
     std::string err = copydirectory(game, at("copy"), true);
     fail_nth_file_write(0);

@@ -94,14 +94,21 @@ TEST_F(Processes, KillEndsASleeper) {
     EXPECT_EQ(read_log(), "");
 }
 
-TEST_F(Processes, KillForcesAChildThatIgnoresTheRequest) {
-    process = open_piped_process(child, "stubborn", &channel);
-    ASSERT_NE(process, nullptr);
-    ASSERT_EQ(next_line(), "ready");
-    kill_process(process);
-    int code = -99;
-    EXPECT_EQ(process_running(process, &code), 0);
-    EXPECT_EQ(code, 1);
+// However the child takes the request - ignoring it until forced, or
+// handling it and exiting with a code of its own - the result is 1.
+TEST_F(Processes, KilledChildEndsWithOne) {
+    for (const char* mode : {"stubborn", "polite 7"}) {
+        process = open_piped_process(child, mode, &channel);
+        ASSERT_NE(process, nullptr) << mode;
+        ASSERT_EQ(next_line(), "ready") << mode;
+        kill_process(process);
+        int code = -99;
+        EXPECT_EQ(process_running(process, &code), 0) << mode;
+        EXPECT_EQ(code, 1) << mode;
+        channel_close(&channel);
+        cleanup_process(&process);
+    }
+    EXPECT_EQ(read_log(), "");
 }
 
 TEST_F(Processes, PipedChildEchoes) {
@@ -122,6 +129,7 @@ TEST_F(Processes, PipedChildEchoes) {
 }
 
 TEST_F(Processes, ArgumentsReachTheChildUnchanged) {
+    expect_logged_errors();  // the child's end closes the channel, which is logged
     process = open_piped_process(child, "args a \"b c\"  $HOME;x", &channel);
     ASSERT_NE(process, nullptr);
     EXPECT_EQ(next_line(), "[a]");

@@ -257,9 +257,11 @@ TEST_F(ReloadTest, NodeSizeOneTooLarge) {
     ReloadDocument* doc = LoadDocument(path, 0);
     ASSERT_NE(doc, nullptr);
     ReloadNode* root = GetRootNode(doc);
-    EXPECT_LT(CountChildren(root), 3);
+    // Child a loads; s is read one byte too far on and fails, so only a stays.
+    EXPECT_EQ(CountChildren(root), 1);
+    EXPECT_EQ(GetChildInt(root, "a"), 5);
     // The failed read is not retried (which would append children twice).
-    EXPECT_EQ(CountChildren(root), CountChildren(root));
+    EXPECT_EQ(CountChildren(root), 1);
     FreeDocument(doc);
 }
 
@@ -312,6 +314,22 @@ TEST_F(ReloadTest, StringTableErrors) {
     }
     EXPECT_TRUE(logged("bad string table count -1"));
     EXPECT_TRUE(logged("string 2 of the string table is damaged"));
+}
+
+// A string-table offset equal to the file's length is an empty table.
+TEST_F(ReloadTest, TableOffsetAtTheEndIsAnEmptyTable) {
+    const std::string path = tmp.file("notable.reld");
+    const std::string root = node(bytes({0, 1, 9, 0}));  // no name, the integer 9, no children
+    write_test_file(path, header(static_cast<int32_t>(13 + root.size())) + root);
+    for (int options : {0, LOAD_WHOLE_DOCUMENT}) {
+        ReloadDocument* doc = LoadDocument(path, options);
+        ASSERT_NE(doc, nullptr) << read_log();
+        EXPECT_EQ(GetNodeName(GetRootNode(doc)), "");
+        EXPECT_EQ(GetNodeInt(GetRootNode(doc)), 9);
+        EXPECT_EQ(doc->string_count, 1);
+        FreeDocument(doc);
+    }
+    EXPECT_EQ(read_log(), "");
 }
 
 TEST_F(ReloadTest, DeepNestingIsRefused) {

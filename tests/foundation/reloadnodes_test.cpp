@@ -152,6 +152,7 @@ TEST_F(ReloadNodesTest, ChildConveniences) {
 }
 
 TEST_F(ReloadNodesTest, LinkingRefusesCycles) {
+    expect_logged_errors();  // each refused link is logged
     ReloadNode* a = AppendChild(root, "a");
     ReloadNode* b = AppendChild(a, "b");
     ReloadNode* c = AppendChild(b, "c");

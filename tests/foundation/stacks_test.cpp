@@ -168,6 +168,7 @@ TEST_F(ValueStackTest, GrowsPastTheFirstBlock) {
 }
 
 TEST_F(ValueStackTest, SecondReleaseDoesNothing) {
+    expect_logged_errors();  // popping the empty stack is logged
     push_value32(1);
     free_value_stack();
     free_value_stack();

@@ -223,6 +223,7 @@ TEST_F(TempFolder, CopyWrappersReportFailures) {
 }
 
 TEST_F(TempFolder, ShellMoveReplacesTheDestination) {
+    expect_logged_errors();  // the missing source is logged
     write_test_file(tmp.file("f1"), "one");
     write_test_file(tmp.file("f2"), "two");
     EXPECT_EQ(os_shell_move(tmp.file("f1"), tmp.file("f2")), -1);

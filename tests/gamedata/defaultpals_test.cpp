@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
+#include "foundation/reloadnodes.h"
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/palette16.h"
@@ -104,7 +106,8 @@ TEST_F(DefaultPals, GuessesFromTheGamesRecords) {
         guess_default_pals(c.type, pals, 3);
         for (int i = 0; i <= 3; ++i) EXPECT_EQ(pals[i], c.expected[static_cast<size_t>(i)]) << c.type << " " << i;
     }
-    EXPECT_EQ(read_log(), "");
+    // Reading the heroes notes where it looked; nothing went wrong.
+    EXPECT_FALSE(debug_log_errors) << read_log();
 }
 
 TEST_F(DefaultPals, OnlyTheRecordsTheGeneralDataCounts) {
@@ -112,6 +115,19 @@ TEST_F(DefaultPals, OnlyTheRecordsTheGeneralDataCounts) {
     IntArray pals(0, 3);
     guess_default_pals(0, pals, 3);
     EXPECT_EQ(pals[1], 10);
+}
+
+TEST_F(DefaultPals, HeroesKeptInTreeFormCount) {
+    gen[genMaxHero] = 2;  // hero 2 has no ".dt0" record, only its node
+    TestHeroesDoc doc;
+    ReloadNode* battle = SetChildNull(SetChildNull(doc.hero(2), "appearance"), "battle");
+    SetChildInt(battle, "pic", 3);
+    SetChildInt(battle, "pal", 33);
+    doc.save(game);
+    IntArray pals(0, 3);
+    guess_default_pals(0, pals, 3);
+    EXPECT_EQ(pals[1], 11);
+    EXPECT_EQ(pals[3], 33);
 }
 
 TEST_F(DefaultPals, LoadingReadsTheFileElseGuesses) {

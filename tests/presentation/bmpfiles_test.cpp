@@ -153,6 +153,7 @@ TEST_F(BmpFilesTest, RefusedFiles) {
 }
 
 TEST_F(BmpFilesTest, HugeHeadersAreRefusedNotUnderAllocated) {
+    expect_logged_errors();  // each refused header is logged
     const std::string data(64, '\x11');
     for (int bits : {1, 4, 8, 24}) {
         const std::string path = write("huge.bmp", bmp_bytes(65536, 65536, bits, 0, bits == 24 ? "" : ramp_table(1 << bits), data));
@@ -160,6 +161,47 @@ TEST_F(BmpFilesTest, HugeHeadersAreRefusedNotUnderAllocated) {
     }
     const std::string path = write("rle.bmp", bmp_bytes(65536, 65536, 4, 2, ramp_table(16), data));
     EXPECT_EQ(frame_import_bmp_raw(path), nullptr);
+}
+
+// A forged header is judged against the file and a size limit before any
+// pixel buffer is made for it.
+TEST_F(BmpFilesTest, HeadersBeyondTheFileOrTheLimitAreRefused) {
+    const std::string data(64, '\x11');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    };
+    std::string past_end = bmp_bytes(4, 4, 8, 0, ramp_table(256), data);
+    past_end.replace(10, 4, le32(1 << 20));  // the pixels start a megabyte past the end
+    const Case cases[] = {
+        {"24-bit, 2147483647 wide", bmp_bytes(2147483647, 1, 24, 0, "", data),
+         "Unsupported BMP dimensions 2147483647*1 in "},
+        {"8-bit, 2147483647 wide", bmp_bytes(2147483647, 1, 8, 0, ramp_table(256), data),
+         "Unsupported BMP dimensions 2147483647*1 in "},
+        {"24-bit, a row longer than the file", bmp_bytes(30000, 1, 24, 0, "", data),
+         " is cut short: its 30000*1 pixels need 90000 bytes a row, and the file holds 64"},
+        {"8-bit, a row longer than the file", bmp_bytes(100000, 1, 8, 0, ramp_table(256), data),
+         " is cut short: its 100000*1 pixels need 100000 bytes a row"},
+        {"pixels past the end", past_end, " is cut short: its 4*4 pixels need 4 bytes a row, and the file holds 0"},
+        {"1-bit, tall", bmp_bytes(8, 100000000, 1, 0, ramp_table(2), data), "Unsupported BMP dimensions 8*100000000 in "},
+        {"run-length, over the limit", bmp_bytes(8193, 8192, 4, 2, ramp_table(16), data),
+         "Unsupported BMP dimensions 8193*8192 in "},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("forged.bmp", c.bytes);
+        const size_t logged_before = read_log().size();
+        Frame* f = c.bytes[28] == 24 ? frame_import_bmp24(path, ramp_palette()) : frame_import_bmp_raw(path);
+        EXPECT_EQ(f, nullptr) << c.what;
+        frame_unload(&f);
+        EXPECT_NE(read_log().find(c.message, logged_before), std::string::npos) << c.what << "\n" << read_log();
+    }
+    // One row is enough: the rest of a file cut short stays 0.
+    Frame* f = frame_import_bmp_raw(write("onerow.bmp", bmp_bytes(100, 3, 8, 0, ramp_table(256), std::string(100, '\x05'))));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->image[2 * 100 + 99], 5);
+    EXPECT_EQ(f->image[0], 0);
+    frame_unload(&f);
 }
 
 TEST_F(BmpFilesTest, RawImportOfEveryDepth) {

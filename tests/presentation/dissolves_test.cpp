@@ -299,3 +299,159 @@ TEST(DefaultDissolveTime, Table) {
 }
 
 }  // namespace
+
+// Scatter, melt and streaks against literal readings of their rules.
+#include <cmath>
+
+namespace {
+
+// A w x h sprite with a mask: pixel (x, y) has colour 1 + (3x + 5y) % 200
+// and is transparent where (x + 2y) % 7 is 3.
+Frame* masked_sprite(int w, int h) {
+    Frame* f = frame_new(w, h, 1, false, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            f->image[y * f->pitch + x] = static_cast<uint8_t>(1 + (3 * x + 5 * y) % 200);
+            f->mask[y * f->pitch + x] = (x + 2 * y) % 7 == 3 ? 0 : 1;
+        }
+    return f;
+}
+
+// What a dissolve step shows: per pixel its colour, or -1 where transparent.
+using Shown = std::vector<std::vector<int>>;
+
+Shown shown_of(const Frame* f) {
+    Shown out(size_t(f->h), std::vector<int>(size_t(f->w), -1));
+    for (int y = 0; y < f->h; ++y)
+        for (int x = 0; x < f->w; ++x)
+            if (opaque(f, x, y)) out[size_t(y)][size_t(x)] = colour(f, x, y);
+    return out;
+}
+
+// The picture the rules start from: the source's colours and mask.
+struct Pic {
+    int w, h;
+    std::vector<int> image, mask;
+    int& img(int x, int y) { return image[size_t(y * w + x)]; }
+    int& msk(int x, int y) { return mask[size_t(y * w + x)]; }
+    Shown shown() {
+        Shown out(size_t(h), std::vector<int>(size_t(w), -1));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (msk(x, y)) out[size_t(y)][size_t(x)] = img(x, y);
+        return out;
+    }
+};
+
+Pic pic_of(const Frame* f) {
+    Pic p{f->w, f->h, {}, {}};
+    for (int y = 0; y < f->h; ++y)
+        for (int x = 0; x < f->w; ++x) {
+            p.image.push_back(f->image[y * f->pitch + x]);
+            p.mask.push_back(f->mask ? f->mask[y * f->pitch + x] : f->image[y * f->pitch + x]);
+        }
+    return p;
+}
+
+int round_half_even(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+Shown reference_scatter(Pic p, int T, int t) {
+    uint32_t state = uint32_t(p.w) * uint32_t(t);
+    const int64_t limit = round_half_even(1048576.0 * t / (T - 0.5));
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            state = state * 1103515245u + 12345u;
+            if (int64_t(state >> 12) < limit) p.msk(x, y) = 0;
+        }
+    return p.shown();
+}
+
+Shown reference_melt(Pic p, int T, int t) {
+    const int W = p.w, H = p.h;
+    const double pr = double(t) / T;
+    std::vector<int64_t> speed(static_cast<size_t>(H), 0);
+    for (int i = 0; i < H; ++i) speed[size_t(i)] = round_half_even(256 * std::exp(-std::exp(10 * pr - 8 + 6.0 * i / H)));
+    std::vector<int64_t> drop(size_t(W) + 2, 0);  // columns -1 .. W
+    auto d = [&](int x) -> int64_t& { return drop[size_t(x + 1)]; };
+    for (int y = H - 1; y >= 0; --y) {
+        for (int x = 0; x < W; ++x) {
+            const int target = (H - 1) - int(d(x) / 256);
+            const int m = p.msk(x, y);
+            p.msk(x, y) = 0;
+            p.img(x, target) = p.img(x, y);
+            p.msk(x, target) = m;
+            d(x) += m == 0 ? speed[size_t(y)] : speed[size_t(d(x) / 256)];
+        }
+        d(-1) = d(0);
+        d(W) = d(W - 1);
+        for (int x = y % 3; x < W; x += 3) d(x) = d(x - 1) / 4 + d(x) / 2 + d(x + 1) / 4;
+    }
+    return p.shown();
+}
+
+Shown reference_streaks(Pic p, int T, int t) {
+    const int H = p.h;
+    const int n = round_half_even((H - 2) * (double(t) / T) + 1);
+    for (int y = 0; y <= n - 2 && y < H; ++y)
+        for (int x = 0; x < p.w; ++x) p.msk(x, y) = 0;
+    for (int x = 0; x < p.w; ++x) {
+        const bool a = n >= 0 && n < H && p.msk(x, n);
+        const bool b = n - 1 >= 0 && n - 1 < H && p.msk(x, n - 1);
+        if (!a) continue;
+        const int av = p.img(x, n), bv = b ? p.img(x, n - 1) : 0;
+        const int top = std::max(n - 10, 0);
+        for (int y = n; y >= top; --y) {
+            p.img(x, y) = av;
+            p.msk(x, y) = 1;
+        }
+        if (!b) continue;
+        for (int y = top - 1; y >= top - 11 && y >= 0; --y) {
+            p.img(x, y) = bv;
+            p.msk(x, y) = 1;
+        }
+    }
+    return p.shown();
+}
+
+TEST_F(DissolveTest, ScatterErasesWhatItsGeneratorPicks) {
+    struct Case { int w, h, T, t; };
+    const Case cases[] = {{20, 20, 10, 4}, {20, 20, 10, 1}, {20, 20, 10, 9}, {7, 5, 3, 1}, {7, 5, 3, 2},
+                          {13, 3, 8, 7}, {3, 13, 8, 3}, {9, 9, 1, 0}, {6, 4, 2, 2}, {31, 2, 25, 12}};
+    for (const Case& c : cases) {
+        Frame* src = masked_sprite(c.w, c.h);
+        Frame* r = dissolve(src, c.t, DISSOLVE_SCATTER, c.T);
+        EXPECT_EQ(shown_of(r), reference_scatter(pic_of(src), c.T, c.t))
+            << c.w << "x" << c.h << " T " << c.T << " t " << c.t;
+        frame_unload(&r);
+        frame_unload(&src);
+    }
+    // At 4 of 10 ticks the share erased is about 4 / 9.5, not 4 / 10.
+    Frame* src = frame_new(100, 100);
+    std::fill(src->image, src->image + 100 * 100, 5);
+    Frame* r = dissolve(src, 4, DISSOLVE_SCATTER, 10);
+    const double erased = (10000 - count_opaque(r)) / 10000.0;
+    EXPECT_NEAR(erased, 4 / 9.5, 0.015);
+    frame_unload(&r);
+    frame_unload(&src);
+}
+
+TEST_F(DissolveTest, MeltAndStreaksOfShallowAndTallSprites) {
+    for (int h : {1, 2, 3, 4, 15, 25})
+        for (int t = 0; t <= 4; ++t) {
+            Frame* src = masked_sprite(6, h);
+            Frame* melted = dissolve(src, t, DISSOLVE_MELT, 4);
+            EXPECT_EQ(shown_of(melted), reference_melt(pic_of(src), 4, t)) << "melt, height " << h << " t " << t;
+            Frame* streaked = dissolve(src, t, DISSOLVE_STREAKS, 4);
+            EXPECT_EQ(shown_of(streaked), reference_streaks(pic_of(src), 4, t))
+                << "streaks, height " << h << " t " << t;
+            frame_unload(&melted);
+            frame_unload(&streaked);
+            frame_unload(&src);
+        }
+    // Melt on a tall sprite without a mask (its zero pixels transparent).
+    Frame* r = dissolve(sprite, 7, DISSOLVE_MELT, 10);
+    EXPECT_EQ(shown_of(r), reference_melt(pic_of(sprite), 10, 7));
+    frame_unload(&r);
+}
+
+}  // namespace

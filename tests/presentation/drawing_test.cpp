@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(DrawingTest, SetclipClampsToTheFrame) {
+    expect_logged_errors();  // the line outside the clip is logged
     struct Case { int32_t l, t, r, b; int32_t el, et, er, eb; };
     const Case cases[] = {
         {-5, -5, 999999, 999999, 0, 0, 319, 199},
@@ -378,6 +379,139 @@ TEST_F(DrawingTest, PixelsOfFrames) {
     EXPECT_EQ(count_colour(f, 4), 1);
     EXPECT_EQ(readpixel(f, 5, 5), 0);
     EXPECT_EQ(read_log(), "");
+}
+
+}  // namespace
+
+// Ellipses against a literal reading of their rules, one row at a time.
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int64_t kNoSpanStart = 999999999, kNoSpanEnd = -999999999;
+
+struct EllipseCase {
+    double x, y, radius;
+    int32_t fill;
+    double minor, angle;
+    int32_t clip_top, clip_bottom;  // the clip's rows; its columns are the whole Frame
+};
+
+// The rows of a w x h grid after drawing the ellipse on a clear grid in
+// colour 1 with the given fill.
+Rows reference_ellipse(int w, int h, const EllipseCase& e) {
+    std::vector<std::string> grid(size_t(h), std::string(size_t(w), '.'));
+    auto put = [&](int64_t x, int64_t y, int32_t colour) {
+        if (x >= 0 && x < w && y >= 0 && y < h) grid[size_t(y)][size_t(x)] = char('0' + colour);
+    };
+    double cx = e.x + 0.5, cy = e.y + 0.5;
+    const double r1 = e.radius + 0.5;
+    const double r2 = e.minor == 0 ? r1 : e.minor + 0.5;
+    const double yfrac = (cy - std::floor(cy)) - 0.5;
+    const double s = std::sin(-e.angle), k = std::cos(-e.angle);
+    const double A = 1 / (r1 * r1), B = 1 / (r2 * r2);
+    const double J = k * k * A + s * s * B, K = (B - A) * 2 * s * k, L = s * s * A + k * k * B;
+    int64_t ps = kNoSpanStart, pe = kNoSpanEnd, xs = kNoSpanStart, xe = kNoSpanEnd;
+    const int64_t reach = static_cast<int64_t>(std::nearbyint(std::max(r1, r2) + 1));
+    for (int64_t yo = reach; yo >= -reach; --yo) {
+        const int64_t y = static_cast<int64_t>(std::floor(cy)) - yo;
+        if (y < e.clip_top - 1 || y > e.clip_bottom + 1) continue;
+        const double Y = double(yo) + yfrac;
+        const double b = Y * K, cc = L * Y * Y - 1;
+        const double disc = b * b - 4 * J * cc;
+        if (disc >= 0) {
+            xs = static_cast<int64_t>(std::ceil((-b - std::sqrt(disc)) / (2 * J) + cx - 0.5));
+            xe = static_cast<int64_t>(std::floor((-b + std::sqrt(disc)) / (2 * J) + cx - 0.5));
+            if (xs > xe && ps != kNoSpanStart) xe = xs;
+        }
+        for (int64_t x = ps; x <= xs - 1; ++x) put(x, y - 1, 1);
+        for (int64_t x = xe + 1; x <= pe; ++x) put(x, y - 1, 1);
+        bool jumped = false;
+        for (int64_t x = xs; x <= xe;) {
+            put(x, y, 1);
+            if (!jumped && x >= ps - 1) {
+                jumped = true;
+                const int64_t m = std::min(xe - 1, pe);
+                if (e.fill != -1)
+                    for (int64_t f = x + 1; f <= m; ++f) put(f, y, e.fill);
+                x = m + 1;
+                continue;
+            }
+            ++x;
+        }
+        ps = xs;
+        pe = xe;
+        if (disc >= 0) xe = xs - 1;
+    }
+    return grid;
+}
+
+Rows drawn_ellipse(Frame* f, const EllipseCase& e) {
+    frame_clear(f, 0);
+    setclip(0, e.clip_top, CLIP_TO_EDGE, e.clip_bottom, f);
+    ellipse(f, e.x, e.y, e.radius, 1, e.fill, e.minor, e.angle);
+    return pixels_of(f);
+}
+
+// Small ellipses drawn out in full: the pictures the rules give.
+TEST_F(DrawingTest, SmallEllipsesPixelByPixel) {
+    struct Case { EllipseCase e; Rows want; };
+    const Case cases[] = {
+        {{3, 3, 0, 2, 0, 0, 0, 6}, {".......", ".......", ".......", "...1...", ".......", ".......", "......."}},
+        {{3, 3, 1, 2, 0, 0, 0, 6}, {".......", ".......", "..111..", "..121..", "..111..", ".......", "......."}},
+        {{3, 3, 2, 2, 0, 0, 0, 6}, {".......", "..111..", ".12221.", ".12221.", ".12221.", "..111..", "......."}},
+        {{3, 3, 3, 2, 0, 0, 0, 6}, {"..111..", ".12221.", "1222221", "1222221", "1222221", ".12221.", "..111.."}},
+        {{3, 3, 3, -1, 1, 0, 0, 6}, {".......", ".......", ".11111.", "1.....1", ".11111.", ".......", "......."}},
+        {{3, 3, 3, 2, 1, 1.5707963267948966, 0, 6},
+         {"...1...", "..121..", "..121..", "..121..", "..121..", "..121..", "...1..."}},
+        {{2.5, 3, 2, 2, 0, 0, 0, 6}, {".......", ".1111..", ".1221..", "122221.", ".1221..", ".1111..", "......."}},
+        {{3, 3, 3, 2, 1, 0.6, 0, 6}, {".......", "....11.", "..1121.", ".12221.", ".1211..", ".11....", "......."}},
+        // Thin and slanting: where a row starts past the end of the row above,
+        // its outline reaches back to join it, and the shape keeps its symmetry.
+        {{3, 3, 0, 2, 3, 1.3, 0, 6}, {".......", ".......", "11.....", ".11111.", ".....11", ".......", "......."}},
+        // A clip of rows 3..3: rows 2..4 are drawn, the first as outline; the
+        // row that would close the last one lies outside, so it stays open.
+        {{3, 3, 3, 2, 0, 0, 3, 3}, {".......", ".......", "1111111", "1222221", "1222221", ".......", "......."}},
+    };
+    Frame* f = blank(7, 7);
+    for (const Case& c : cases) {
+        const EllipseCase& e = c.e;
+        EXPECT_EQ(reference_ellipse(7, 7, e), c.want) << e.x << "," << e.y << " r " << e.radius;
+        EXPECT_EQ(drawn_ellipse(f, e), c.want) << e.x << "," << e.y << " r " << e.radius;
+    }
+}
+
+// A broad table: fractional centres, rotated ellipses, outlines alone,
+// shapes cut by the Frame's edges and by the clip's rows.
+TEST_F(DrawingTest, EllipsesMatchTheirRules) {
+    constexpr int kW = 48, kH = 40;
+    const double centres[][2] = {{20, 18}, {20.25, 18.75}, {23.5, 17.5}, {6.6, 31.1}, {0, 0}, {46.9, 20.3}};
+    const double radii[] = {0, 0.5, 1, 2.3, 4, 7.5, 12.7, 30};
+    const double shapes[][2] = {{0, 0}, {3, 0}, {3.4, 0.35}, {9, 1.0471975511965976}, {5.5, 2.5}, {1, -0.9}};
+    std::vector<EllipseCase> cases;
+    int n = 0;
+    for (const auto& c : centres)
+        for (double r : radii)
+            for (const auto& shape : shapes) {
+                ++n;
+                const int32_t fill = n % 3 == 0 ? -1 : 2;
+                const bool clipped = n % 5 == 0;
+                cases.push_back({c[0], c[1], r, fill, shape[0], shape[1], clipped ? 9 : 0, clipped ? 25 : kH - 1});
+            }
+    Frame* f = blank(kW, kH);
+    int differing = 0;
+    for (const EllipseCase& e : cases) {
+        const Rows want = reference_ellipse(kW, kH, e);
+        const Rows got = drawn_ellipse(f, e);
+        if (got == want) continue;
+        if (++differing > 5) continue;  // show the first few in full
+        ADD_FAILURE() << "ellipse at " << e.x << "," << e.y << " radius " << e.radius << " minor " << e.minor
+                      << " angle " << e.angle << " fill " << e.fill << " clip rows " << e.clip_top << ".."
+                      << e.clip_bottom << "\n  got  " << ::testing::PrintToString(got) << "\n  want "
+                      << ::testing::PrintToString(want);
+    }
+    EXPECT_EQ(differing, 0) << "of " << cases.size() << " ellipses";
 }
 
 }  // namespace

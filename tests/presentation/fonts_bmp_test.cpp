@@ -1,6 +1,7 @@
 // fonts_bmp_test.cpp - fonts built from bitmap files
 #include <filesystem>
 
+#include "foundation/filelayer.h"
 #include "presentation/bmpfiles.h"
 #include "presentation/fonts.h"
 #include "presentation/frame.h"
@@ -95,6 +96,53 @@ TEST_F(FontsBmpTest, GridRefusalsLeaveTheFont) {
         EXPECT_EQ(fonts[2].layers[1], before);
         EXPECT_EQ(fonts[2].h, 10);
     }
+}
+
+// Counts the bytes read from one file, through the file layer's open hook.
+std::string watched_file;
+int64_t watched_bytes_read = 0;
+int64_t counting_read(File* f, void* buf, int64_t count) {
+    const int64_t got = disk_file_ops.read(f, buf, count);
+    if (got > 0) watched_bytes_read += got;
+    return got;
+}
+const FileOps counting_ops = {counting_read, disk_file_ops.write, disk_file_ops.seek, disk_file_ops.tell,
+                              disk_file_ops.close};
+int counting_open(File* f) {
+    const int err = disk_open(f);
+    if (err == 0) f->ops = &counting_ops;
+    return err;
+}
+int watch_hook(const std::string& name, FileAccess, OpenRoutine* routine) {
+    if (name == watched_file) *routine = counting_open;
+    return 0;
+}
+
+// A picture whose cells cannot be a font is refused from its header: its
+// pixels are never read.
+TEST_F(FontsBmpTest, BadCellSizesAreRefusedBeforeThePictureIsRead) {
+    const std::string wide = write_bmp("wide.bmp", std::vector<std::string>(16, std::string(3200, '1')));
+    const std::string dir = folder();
+    const std::string glyph = write_bmp("glyphs/65.bmp", std::vector<std::string>(2, std::string(200, '1')));
+    IntArray data;
+    get_default_font(data);
+    font_from_8x8_data(&fonts[0], data);
+    set_open_hook(watch_hook);
+
+    watched_file = wide;
+    watched_bytes_read = 0;
+    font_loadbmp_16x16(&fonts[2], wide);
+    EXPECT_TRUE(logged("font_loadbmp_16x16: " + wide + ": bad dimensions 3200*16"));
+    EXPECT_EQ(fonts[2].initialised, 0);
+    EXPECT_LE(watched_bytes_read, 54);
+
+    watched_file = glyph;
+    watched_bytes_read = 0;
+    font_loadbmps(&fonts[2], dir, &fonts[0]);
+    set_open_hook(nullptr);
+    EXPECT_TRUE(logged("font_loadbmps: " + glyph + ": bad dimensions 200*2"));
+    EXPECT_LE(watched_bytes_read, 54);
+    EXPECT_EQ(glyph_of(fonts[2].layers[1], 'A'), glyph_of(fonts[0].layers[1], 'A'));  // taken from the fallback
 }
 
 TEST_F(FontsBmpTest, PerCharacterFilesWithFallback) {

@@ -321,6 +321,7 @@ TEST_F(FrameTest, Flips) {
 }
 
 TEST_F(FrameTest, QuarterTurns) {
+    expect_logged_errors();  // the null Frame is logged
     Frame* f = frame_of({"123", "456"});
     frame_add_mask(f);
     Frame* acw = frame_rotated_90(f);

@@ -196,6 +196,55 @@ TEST_F(GfxSdlTest, TypedTextComesOutWhole) {
     EXPECT_EQ(read, typed);
 }
 
+TEST_F(GfxSdlTest, KeysTypedWithCtrlAreNoText) {
+    open_sdl();
+    // The compatibility library hands out the plain letter with Ctrl held.
+    push_key(SDLK_c, true, 'c', KMOD_LCTRL);
+    push_key(SDLK_x, true, 'x', KMOD_RCTRL);
+    push_key(SDLK_d, true, 'd');
+    push_key(SDLK_e, true, 0xe9, KMOD_LSHIFT);
+    pump();
+    uint16_t buf[32];
+    gfx_backend_slots.io_textinput(buf, sizeof buf);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buf)), u"d\u00e9");
+    int32_t keys[kKeyStateWords] = {};
+    gfx_backend_slots.io_keybits(keys);
+    EXPECT_EQ(keys[46], 2) << "Ctrl+C still reaches the key states";
+}
+
+TEST_F(GfxSdlTest, PresentsLogNoPaletteFailure) {
+    open_sdl();
+    RGBcolor pal[256];
+    for (int i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - i), 0};
+    std::vector<unsigned char> page(320 * 200, 9);
+    gfx_backend_slots.gfx_setpal(pal);
+    for (int i = 0; i < 3; ++i) gfx_backend_slots.gfx_showpage(page.data(), 320, 200);
+    EXPECT_EQ(read_log().find("SDL_SetColors failed"), std::string::npos) << read_log();
+}
+
+TEST_F(GfxSdlTest, PaletteFailureLoggedOncePerStart) {
+    open_sdl();
+    SDL_Surface* eight = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0);
+    SDL_Surface* truecolour = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xff0000, 0xff00, 0xff, 0);
+    ASSERT_TRUE(eight && truecolour);
+    RGBcolor pal[256] = {};
+    pal[3] = {10, 20, 30, 0};
+    gfx_backend_slots.gfx_setpal(pal);
+    EXPECT_TRUE(gfx_sdl_set_surface_colours(eight));
+    EXPECT_EQ(eight->format->palette->colors[3].r, 30);
+    EXPECT_EQ(eight->format->palette->colors[3].b, 10);
+    EXPECT_FALSE(gfx_sdl_set_surface_colours(truecolour)) << "no palette to hold the colours";
+    EXPECT_FALSE(gfx_sdl_set_surface_colours(truecolour));
+    std::string log = read_log();
+    const std::string message = "gfx_sdl_8bit_update_screen: SDL_SetColors failed: ";
+    size_t first = log.find(message);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("palette", first), std::string::npos) << "says why, not an earlier SDL error\n" << log;
+    EXPECT_EQ(log.find(message, first + 1), std::string::npos) << "logged once, not per present\n" << log;
+    SDL_FreeSurface(eight);
+    SDL_FreeSurface(truecolour);
+}
+
 TEST_F(GfxSdlTest, ClickBetweenReads) {
     open_sdl();
     SDL_Event ev{};

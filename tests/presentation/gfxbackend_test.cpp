@@ -184,6 +184,7 @@ TEST_F(GfxBackendTest, LibrariesLoadOnlyFromTheProgramFolder) {
 }
 
 TEST_F(GfxBackendTest, NewerInterfaceBinder) {
+    expect_logged_errors();  // the library without the newer interface is logged
     GfxBackendInfo& v2 = library_backend("test_v2");
     EXPECT_TRUE(load_backend_dll_v2(&v2, "gfx_test_v2.so"));
     EXPECT_NE(v2.dylib, nullptr);

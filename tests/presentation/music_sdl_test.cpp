@@ -168,6 +168,7 @@ std::string trm_song(int note) {
 }
 
 TEST_F(AudioTest, TrmSongIsConvertedOnceUntilTheFileChanges) {
+    expect_logged_errors();  // without a MIDI patch set the converted song cannot play, which is logged
     const std::string song = tmp.file("song3.trm");
     const std::string midi = tmp.file("song3.trm-3e8.tmd");
     write_test_file(song, trm_song(0x3C));

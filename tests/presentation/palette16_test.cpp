@@ -84,6 +84,7 @@ TEST_F(Palette16Test, OldFormHasPalette0AtByte7) {
 }
 
 TEST_F(Palette16Test, PalettesNotWhollyInTheFileAreNull) {
+    expect_logged_errors();  // each palette that cannot be read is logged
     struct Case {
         const char* what;
         std::string bytes;
@@ -164,6 +165,7 @@ TEST_F(Palette16Test, UnreferencedSlotIsReusedBeforeGrowing) {
 }
 
 TEST_F(Palette16Test, ReloadChangesWhatHoldersSee) {
+    expect_logged_errors();  // the reload after the file went is logged
     write_test_file(pal_path(), new_form(5, 6));
     Palette16* a = palette16_load(2);
     Palette16* b = palette16_load(2);

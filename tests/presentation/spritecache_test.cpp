@@ -252,6 +252,7 @@ TEST_F(SpriteCacheTest, DebugDumpListsTableAndBList) {
 }
 
 TEST_F(SpriteCacheTest, InvalidFrameLeavesTheCache) {
+    expect_logged_errors();  // the invalid Frame is logged
     Frame* f = frame_new(2, 2);
     sprite_add_cache(9, f);
     f->pitch = 1;  // narrower than the width: invalid

@@ -370,3 +370,53 @@ TEST_F(SpriteLoadTest, InstancesKeepTheirSetThroughAReloadInPlace) {
 }
 
 }  // namespace
+
+// Sets go when their Frames or their last instance go: seen in the heap, so
+// that a leak fails without a leak checker.
+#include "support/heapusage.h"
+
+namespace {
+
+constexpr int kRepeats = 100;
+// A set leaked on every repeat grows the heap by at least this much.
+constexpr size_t kLeakBound = kRepeats * sizeof(SpriteSet) / 2;
+
+TEST(SpriteSetRelease, FreeingTheFramesFreesTheSet) {
+    const size_t growth = heap_growth(kRepeats, [] {
+        Frame* f = frame_new(2, 2, 3);
+        spriteset_attach(f, 3)->animations.push_back(Animation{"a", {{ANIM_FRAME, 1, 0}}});
+        frame_unload(&f);
+    });
+    EXPECT_LT(growth, kLeakBound);
+}
+
+TEST(SpriteSetRelease, FreeingTheSetFreesItsFrames) {
+    const size_t growth = heap_growth(kRepeats, [] {
+        Frame* frames = frame_new(8, 8, 4);
+        spriteset_free(spriteset_attach(frames, 4));
+    });
+    EXPECT_LT(growth, kLeakBound);
+}
+
+TEST_F(SpriteLoadTest, InstancesGiveBackWhatTheyTake) {
+    const size_t loads = heap_growth(kRepeats, [] {
+        SpriteState* s = sprite_load(0, 1);
+        SpriteState* t = sprite_load(0, 1);
+        sprite_unload(&s);
+        sprite_unload(&t);
+    });
+    EXPECT_LT(loads, kLeakBound);
+    // Each reload in place detaches the set from its Frames; it goes with
+    // its last instance.
+    const size_t reloads = heap_growth(kRepeats, [this] {
+        SpriteState* s = sprite_load(0, 1);
+        s->set->animations.push_back(Animation{"a", {{ANIM_FRAME, 3, 0}}});
+        sprite_update_cache_pt(0);
+        EXPECT_TRUE(shows(s->curframe, 0, 1));
+        sprite_unload(&s);
+    });
+    EXPECT_LT(reloads, kLeakBound);
+    EXPECT_EQ(read_log(), "");
+}
+
+}  // namespace

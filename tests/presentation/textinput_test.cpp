@@ -102,6 +102,21 @@ TEST_F(TextInputTest, NativeTextKeepsTypingOrder) {
     EXPECT_EQ(getinputtext(), " a");
 }
 
+TEST_F(TextInputTest, NativeTextWithCtrlHeldTypesNothing) {
+    testgfx_press_key(kScLeftCtrl);
+    testgfx_press_key(46);
+    backend().pending_text = u"c";  // what the compatibility library hands out for Ctrl+C
+    tick(55, true);
+    EXPECT_EQ(getinputtext(), "");
+    testgfx_release_key(kScLeftCtrl);
+    testgfx_release_key(46);
+    tick(55, true);
+    EXPECT_EQ(getinputtext(), "") << "the letter is dropped, not kept for later";
+    backend().pending_text = u"c";
+    tick(55, true);
+    EXPECT_EQ(getinputtext(), "c");
+}
+
 TEST_F(TextInputTest, BackendWithoutTextInputUsesTheLayouts) {
     gfx_backend_slots.io_textinput = nullptr;
     EXPECT_EQ(type_keys({kScLeftShift, 16}), "Q");

@@ -185,3 +185,30 @@ TEST_F(PageTextTest, PlainAndOutlinedOnAPage) {
 }
 
 }  // namespace
+
+// Where an overflowing line breaks: at its last space when the part after
+// that space is shorter than half the room between the margins, else at
+// the overflowing character. Glyphs are 8 pixels wide.
+namespace {
+
+TEST_F(TextTest, WrapBreaksAtTheSpaceOnlyBelowHalfTheRoom) {
+    use_block_font();
+    struct Case { const char* text; int wide; std::vector<std::string> lines; };
+    const Case cases[] = {
+        // Room 80: the part after the space reaches 40, exactly half: split.
+        {"abcdef ghij", 80, {"abcdef ghi", "j"}},
+        {"abcdefg hij", 80, {"abcdefg", "hij"}},  // 32: below half
+        {"abcde fghij", 80, {"abcde fghi", "j"}},  // 48: above half
+        // Room 81: half is 40.5, so 40 is below it.
+        {"abcdef ghij", 81, {"abcdef", "ghij"}},
+        // The left margin narrows the room to 64, half 32: 32 splits.
+        {"${LM16}abcdefg hij", 80, {"abcdefg hi", "j"}},
+        {"${LM16}abcdefgh ij", 80, {"abcdefgh", "ij"}},  // 24: below half
+        // The right margin tag narrows the room to 64, half 32: 32 splits.
+        {"${RM16}abcde fgh", 80, {"abcde fg", "h"}},
+        {"${RM16}abcdef gh", 80, {"abcdef", "gh"}},  // 24: below half
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines_of(c.text, c.wide), c.lines) << c.text << " in " << c.wide;
+}
+
+}  // namespace

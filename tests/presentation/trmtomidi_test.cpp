@@ -116,15 +116,42 @@ TEST_F(TrmToMidi, CommandTable) {
     EXPECT_EQ(read_log(), "") << "none of these is logged";
 }
 
-TEST_F(TrmToMidi, EndlessLoopStopsAtTheBudgetOnce) {
-    // Two count-1 jumps to one label: each resets the other's counter.
-    std::string track = events(hex("51 11 3C 21 61 01 61 01 00"));
-    ASSERT_GT(track.size(), 1000u);
-    EXPECT_EQ(to_hex(track.substr(0, 8)), "00 91 3C 60 00 81 3C 40");
-    EXPECT_EQ(to_hex(track.substr(track.size() - 4)), "00 FF 2F 00");
-    std::string log = read_log();
-    EXPECT_NE(log.find("convert_trm_to_midi: "), std::string::npos);
-    EXPECT_EQ(log.find("convert_trm_to_midi: "), log.rfind("convert_trm_to_midi: ")) << "logged once";
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Songs that would not end are cut, properly ended, and the log says why, once.
+TEST_F(TrmToMidi, SongsThatWouldNotEndAreCut) {
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string why;
+        int notes;         // note-on events of note 60 on channel 1: one a pass
+        std::string tail;  // the last events
+    };
+    const std::string twenty_ignored = repeat("40 ", 20);
+    const Case cases[] = {
+        // Two count-1 jumps to one label: each resets the other's counter, so
+        // the second pass ends where the first began.
+        {"counters that restart each other", "51 11 3C 21 61 01 61 01 00",
+         " repeats itself for ever; the song was cut where it begins again", 2, "00 81 3C 40 00 FF 2F 00"},
+        // 254 x 254 passes of 512 ticks: 260 of them fit in 30 minutes.
+        {"long nested loops", "52 51 11 3C FF 61 FD 62 FD 00", " plays longer than 30 minutes; the song was cut there",
+         261, "84 00 91 3C 60 00 FF 2F 00"},
+        {"loops that take no time", "53 52 51 11 3C 61 FD 62 FD 63 FD 00",
+         " loops too often; the song was cut after 65536 loop passes", 65537, "00 FF 2F 00"},
+        {"a long body that takes no time", "52 51 " + twenty_ignored + "61 FD 62 FD 00",
+         " runs too long; the song was cut after 1048576 commands", 0, "00 FF 2F 00"},
+    };
+    for (const Case& c : cases) {
+        write_test_file(tmp.file("g_debug.txt"), "");
+        const std::string track = to_hex(events(hex(c.body)));
+        EXPECT_EQ(count_of(track, "91 3C 60"), c.notes) << c.what;
+        EXPECT_EQ(track.substr(track.size() - std::min(track.size(), c.tail.size())), c.tail) << c.what;
+        EXPECT_EQ(read_log(), "convert_trm_to_midi: " + tmp.file("song.trm") + c.why + "\r\n") << c.what;
+    }
 }
 
 TEST_F(TrmToMidi, ForeignOrMissingInputWritesNothing) {

@@ -63,8 +63,6 @@ const std::set<std::string> kDeliberateBlanks = {
     // A start-up window of its own for runs without a terminal: none on
     // this platform yet, so those runs print the text and end.
     "MessageScreenHooks.startup_error_screen",
-    // Game data answers UI colours once it loads the UI colour table.
-    "PresentationHooks.ui_colour",
 };
 
 class StartSequence : public TempDirTest {

@@ -5,11 +5,17 @@
 //   args         writes each further argument on a line of its own
 //   pause        waits for a signal
 //   stubborn     ignores SIGTERM, says "ready", then waits for a signal
+//   polite N     ends with code N on SIGTERM, says "ready", then waits
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+namespace {
+int polite_code = 0;
+void exit_politely(int) { _exit(polite_code); }
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return 100;
@@ -38,7 +44,13 @@ int main(int argc, char** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
     }
-    if (std::strcmp(mode, "pause") == 0 || std::strcmp(mode, "stubborn") == 0) {
+    if (std::strcmp(mode, "polite") == 0) {
+        polite_code = code;
+        std::signal(SIGTERM, exit_politely);
+        std::printf("ready\n");
+        std::fflush(stdout);
+    }
+    if (std::strcmp(mode, "pause") == 0 || std::strcmp(mode, "stubborn") == 0 || std::strcmp(mode, "polite") == 0) {
         for (;;) pause();
     }
     return 101;

@@ -66,6 +66,8 @@ void TempDirTest::SetUp() {
 }
 
 void TempDirTest::TearDown() {
+    if (debug_log_errors && !log_inspected)
+        ADD_FAILURE() << "errors were logged that the test did not expect:\n" << read_test_file(tmp.file("g_debug.txt"));
     reset_message_screens();
     reset_service_hooks();
     set_debug_callback(nullptr);
@@ -75,7 +77,10 @@ void TempDirTest::TearDown() {
     kept_log_path.clear();
 }
 
-std::string TempDirTest::read_log() const { return read_test_file(tmp.file("g_debug.txt")); }
+std::string TempDirTest::read_log() const {
+    log_inspected = true;
+    return read_test_file(tmp.file("g_debug.txt"));
+}
 
 // Test fixtures may use the standard streams directly: they set up and
 // inspect files around the code under test.

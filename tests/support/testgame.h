@@ -5,6 +5,12 @@
 #pragma once
 #include <string>
 
+#include "support/recordbytes.h"
+#include "support/tempdir.h"
+
+struct ReloadDocument;
+struct ReloadNode;
+
 enum class TestGamePreset {
     current,  // every record size, all known fix bits, data format 18
     old,      // no binsize.bin, no fixbits.bin, data format 0: legacy defaults apply
@@ -25,3 +31,34 @@ TestGame make_test_game(const std::string& folder, const std::string& archinym =
 
 // Packs every file of the game's folder into a lumped file; the path given.
 std::string pack_test_game(const TestGame& game, const std::string& rpg_path);
+
+// A fixture whose temporary folder holds a current test game.
+class TestGameTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        game = make_test_game(tmp.path());
+    }
+    TestGame game;
+};
+
+// Records of one of the game's sized record lumps (a binsize.bin index),
+// as many as asked, sized as the game stores them.
+RecordBytes game_records(int binsize_index, int count);
+
+// A "heroes.reld" the test builds as a tree: root "heroes", one "hero" node
+// per hero() call; save() writes it into the game's folder.
+struct TestHeroesDoc {
+    ReloadDocument* doc;
+    ReloadNode* root;
+    TestHeroesDoc();
+    ~TestHeroesDoc();
+    TestHeroesDoc(const TestHeroesDoc&) = delete;
+    TestHeroesDoc& operator=(const TestHeroesDoc&) = delete;
+    ReloadNode* hero(int n);  // a new "hero" = n child of the root
+    void save(const TestGame& game) const;
+};
+
+// The bytes of a small "heroes.reld" written out by hand: hero 3, named
+// "Ada", with default level 4.
+std::string hand_made_heroes_reld();
