@@ -94,7 +94,11 @@ int offer_switch(const std::string& name, const std::string& value) {
 
 }  // namespace
 
-std::string signed_number_text(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+std::string signed_number_text(int n) {
+    std::string text(n >= 0 ? 1 : 0, ' ');
+    text += std::to_string(n);
+    return text;
+}
 
 int is_switch_arg(std::string& arg) {
     if (arg.empty() || arg[0] != '-') return 0;

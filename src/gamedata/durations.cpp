@@ -3,7 +3,11 @@
 
 namespace {
 
-std::string with_leading_zero(int32_t v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
+std::string with_leading_zero(int32_t v) {
+    std::string text(v >= 0 && v < 10 ? 1 : 0, '0');
+    text += std::to_string(v);
+    return text;
+}
 
 }  // namespace
 

@@ -53,8 +53,10 @@ std::string read_archinym(const std::string& folder, const std::string& gamefile
 
 std::string maplumpname(int map, const std::string& x) {
     if (map < 100) {
-        std::string digits = "0" + std::to_string(map);
-        return lump_path_anycase(lumpbase + "." + x + digits.substr(digits.size() - 2));
+        // Two digits: a leading 0 below 10.
+        std::string digits(map < 10 && map >= 0 ? 1 : 0, '0');
+        digits += std::to_string(map);
+        return lump_path_anycase(lumpbase + "." + x + digits.substr(digits.size() >= 2 ? digits.size() - 2 : 0));
     }
     return lump_path_anycase(join_path(workingdir, std::to_string(map) + "." + x));
 }

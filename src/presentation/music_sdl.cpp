@@ -161,16 +161,28 @@ void music_close() {
 
 std::string music_get_info() {
     std::string info = "music_sdl";
-    if (gfxbackend != "sdl") info += ", SDL " + version_text(SDL_Linked_Version());
-    info += ", SDL_Mixer " + version_text(Mix_Linked_Version());
+    if (gfxbackend != "sdl") {
+        info += ", SDL ";
+        info += version_text(SDL_Linked_Version());
+    }
+    info += ", SDL_Mixer ";
+    info += version_text(Mix_Linked_Version());
     if (state == 1) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&freq, &format, &channels);
-        info += " (" + std::to_string(freq) + "Hz" + ", Music decoders:";
-        for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i) info += (i ? "," : "") + std::string(Mix_GetMusicDecoder(i));
+        info += " (";
+        info += std::to_string(freq);
+        info += "Hz, Music decoders:";
+        for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i) {
+            if (i) info += ',';
+            info += Mix_GetMusicDecoder(i);
+        }
         info += " Sample decoders:";
-        for (int i = 0; i < Mix_GetNumChunkDecoders(); ++i) info += (i ? "," : "") + std::string(Mix_GetChunkDecoder(i));
+        for (int i = 0; i < Mix_GetNumChunkDecoders(); ++i) {
+            if (i) info += ',';
+            info += Mix_GetChunkDecoder(i);
+        }
         info += ")";
     }
     return info;
