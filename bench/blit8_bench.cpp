@@ -88,3 +88,73 @@ void BM_ZoomPageTo32(benchmark::State& state) {
 BENCHMARK(BM_ZoomPageTo32)->Arg(2)->Arg(3);
 
 }  // namespace
+
+// ---- Goals: the smoothed zoom to 32 bits against copying its output ----------------
+
+#include "bench_ratio.h"
+
+namespace {
+
+void BM_SmoothZoomTo32AgainstCopy(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    Frame* src = noisy_page();
+    std::vector<uint32_t> colours(256);
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = 0x010101u * uint32_t(i);
+    const size_t pixels = size_t(320 * zoom) * size_t(200 * zoom);
+    std::vector<uint32_t> dest(pixels), from(pixels, 1), to(pixels);
+    bench_ratio::against(
+        state, zoom == 3 ? 4.0 : 3.0,
+        [&] {
+            zoom_8bit_to_32bit(src->image, dest.data(), 320, 200, 320 * zoom, zoom, 1, colours.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), pixels * 4);
+            benchmark::ClobberMemory();
+        });
+    frame_unload(&src);
+}
+BENCHMARK(BM_SmoothZoomTo32AgainstCopy)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include <emmintrin.h>
+
+namespace {
+
+// Beside the smoothed zoom 3: each of its 2,304,000 output bytes is one lane
+// of a 16-byte step that reads the four diagonal neighbours and the pixel
+// itself, row after row, the row above being the one just written. This is
+// that pass with the reads and the store alone (no compares or selects),
+// over a zoomed page, against the same copy of the output: what the memory
+// pattern costs by itself.
+void BM_SmoothZoom3Floor(benchmark::State& state) {
+    constexpr int kCols = 960, kRows = 600;
+    std::vector<uint32_t> img(size_t(kCols) * kRows, 5), from(img.size(), 1), to(img.size());
+    bench_ratio::against(
+        state, 4.0,
+        [&] {
+            for (int m = 1; m < kRows - 1; ++m) {
+                uint32_t* mid = img.data() + size_t(m) * kCols;
+                const uint32_t* top = mid - kCols;
+                const uint32_t* bot = mid + kCols;
+                for (int x = 1; x + 3 <= kCols - 2; x += 4) {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x + 1));
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + x - 1));
+                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x - 1));
+                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + x + 1));
+                    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
+                    const __m128i v = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(_mm_or_si128(c, d), e));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + x), v);
+                }
+            }
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), img.size() * 4);
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_SmoothZoom3Floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

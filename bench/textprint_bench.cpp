@@ -1,10 +1,13 @@
 // textprint_bench.cpp - an 8-line, 38-column text box with tags in the
 // outlined font, laid out and drawn by printstr, against drawing the same
-// glyphs of both layers with direct drawclipped calls
+// glyphs of both layers with direct drawclipped calls; then the goals for
+// 1,000 characters: printstr against the direct calls, and the paletted
+// transparent glyph blit against an opaque blit of the same glyphs
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench_ratio.h"
 #include "presentation/drawing.h"
 #include "presentation/fonts.h"
 #include "presentation/frame.h"
@@ -15,14 +18,14 @@ namespace {
 constexpr int kLines = 8;
 constexpr int kColumns = 38;
 
-// Eight lines of 38 visible characters, some words coloured.
-std::string box_text() {
+// Lines of visible characters, some words coloured.
+std::string box_text(int kLines = kLines, int kColumns = kColumns) {
     const std::string words = "The ${K12}quick${K-1} brown fox jumps over a lazy dog ";
     std::string text;
     for (int line = 0; line < kLines; ++line) {
         std::string visible, marked;
         size_t i = static_cast<size_t>(line * 3) % words.size();
-        while (visible.size() < kColumns) {
+        while (visible.size() < size_t(kColumns)) {
             if (words.compare(i, 2, "${") == 0) {
                 const size_t close = words.find('}', i);
                 marked += words.substr(i, close - i + 1);
@@ -39,11 +42,11 @@ std::string box_text() {
 }
 
 struct Setup {
-    Setup() {
+    explicit Setup(int w = 320, int h = 200) {
         IntArray data;
         get_default_font(data);
         setfonts_from_legacy(data);
-        page = frame_new(320, 200, 1, true);
+        page = frame_new(w, h, 1, true);
         setclip(0, 0, CLIP_TO_EDGE, CLIP_TO_EDGE, page);
     }
     ~Setup() {
@@ -67,16 +70,15 @@ void BM_PrintBox(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintBox);
 
-void BM_DirectGlyphs(benchmark::State& state) {
-    Setup s;
-    const Font& f = fonts[1];
-    struct Glyph {
-        Frame outline, main;
-        int x, y;
-    };
+struct Glyph {
+    Frame outline, main;
+    int x, y;
+};
+
+// The glyphs of both layers printstr draws for text, where it draws them.
+std::vector<Glyph> glyphs_of(const Font& f, const std::string& text) {
     std::vector<Glyph> glyphs;
-    const std::string text = box_text();
-    int x = 9, y = 9 + f.h, line = 0;
+    int x = 9, y = 9 + f.h;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 2, "${") == 0) {
             i = text.find('}', i);
@@ -85,24 +87,86 @@ void BM_DirectGlyphs(benchmark::State& state) {
         if (text[i] == '\n') {
             x = 9;
             y += f.h;
-            ++line;
             continue;
         }
         const uint8_t ch = static_cast<uint8_t>(text[i]);
         glyphs.push_back({font_glyph_frame(f.layers[0], ch), font_glyph_frame(f.layers[1], ch), x, y});
         x += f.w[ch];
     }
+    return glyphs;
+}
+
+// Outlines of a line, then its glyphs, as printstr orders them; pal null
+// draws them opaque and unmapped.
+void draw_glyphs(const std::vector<Glyph>& glyphs, const Font& f, Frame* page, const Palette16* pal) {
+    const bool transparent = pal != nullptr;
+    for (const Glyph& g : glyphs) drawclipped(&g.outline, page, pal, g.x - 1, g.y - f.h - 1, transparent);
+    for (const Glyph& g : glyphs) drawclipped(&g.main, page, pal, g.x, g.y - f.h, transparent);
+}
+
+Palette16 glyph_palette() {
     Palette16 pal{};
     pal.col[1] = 15;
     pal.col[2] = 14;
+    return pal;
+}
+
+void BM_DirectGlyphs(benchmark::State& state) {
+    Setup s;
+    const Font& f = fonts[1];
+    const std::vector<Glyph> glyphs = glyphs_of(f, box_text());
+    const Palette16 pal = glyph_palette();
     for (auto _ : state) {
-        // Outlines of a line, then its glyphs, as printstr orders them.
-        for (const Glyph& g : glyphs) drawclipped(&g.outline, s.page, &pal, g.x - 1, g.y - f.h - 1, true);
-        for (const Glyph& g : glyphs) drawclipped(&g.main, s.page, &pal, g.x, g.y - f.h, true);
+        draw_glyphs(glyphs, f, s.page, &pal);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(glyphs.size()));
 }
 BENCHMARK(BM_DirectGlyphs);
+
+// ---- Goals: 1,000 characters ----------------------------------------------------
+
+constexpr int kLongLines = 20;
+constexpr int kLongColumns = 50;
+
+void BM_Print1000AgainstDirect(benchmark::State& state) {
+    Setup s(640, 400);
+    const std::string text = box_text(kLongLines, kLongColumns);
+    const Font& f = fonts[1];
+    const std::vector<Glyph> glyphs = glyphs_of(f, text);
+    const Palette16 pal = glyph_palette();
+    bench_ratio::against(
+        state, 1.2,
+        [&] {
+            PrintStrState st;
+            st.font = &f;
+            st.fgcolor = 15;
+            printstr(s.page, st, text, TEXT_ALL, 8, 8, kLongColumns * 8, nullptr, true, true);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            draw_glyphs(glyphs, f, s.page, &pal);
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_Print1000AgainstDirect)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_GlyphRemapAgainstOpaque(benchmark::State& state) {
+    Setup s(640, 400);
+    const Font& f = fonts[1];
+    const std::vector<Glyph> glyphs = glyphs_of(f, box_text(kLongLines, kLongColumns));
+    const Palette16 pal = glyph_palette();
+    bench_ratio::against(
+        state, 2.0,
+        [&] {
+            draw_glyphs(glyphs, f, s.page, &pal);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            draw_glyphs(glyphs, f, s.page, nullptr);
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_GlyphRemapAgainstOpaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -64,3 +64,74 @@ void BM_DirectDrawclipped(benchmark::State& state) {
 BENCHMARK(BM_DirectDrawclipped);
 
 }  // namespace
+
+// ---- Goals: a field frame and one layer against a page copy ---------------------
+
+#include <cstring>
+
+#include "bench_ratio.h"
+#include "presentation/palette16.h"
+
+namespace {
+
+constexpr int kPageBytes = 320 * 200;
+
+// The yardstick of page drawing: one page's bytes copied with memcpy.
+struct PageCopy {
+    std::vector<uint8_t> from = std::vector<uint8_t>(kPageBytes, 7), to = std::vector<uint8_t>(kPageBytes);
+    void operator()() {
+        std::memcpy(to.data(), from.data(), kPageBytes);
+        benchmark::ClobberMemory();
+    }
+};
+
+// What the field draws each tick: the page cleared, eight map layers
+// scrolled to a new position, and 60 paletted 20 x 20 walkabout sprites.
+void BM_FieldFrame(benchmark::State& state) {
+    Scene scene;
+    Frame* sprite = frame_new(20, 20);
+    for (int i = 0; i < 400; ++i) sprite->image[i] = uint8_t(i % 5 == 0 ? 0 : i % 16);
+    Palette16 pal = {};
+    for (int i = 0; i < 16; ++i) pal.col[i] = uint8_t(100 + i);
+    pal.refcount = NOREFC;
+    PageCopy copy;
+    int tick = 0;
+    bench_ratio::against(
+        state, 240.0,
+        [&] {
+            Frame* page = vpages[1];
+            frame_clear(page, 0);
+            const int32_t x = 7 + (tick * 3) % 1280, y = 3 + (tick * 2) % 1000;
+            for (const TileMap& layer : scene.layers) drawmap(layer, x, y, &scene.tileset, 1, layer.layer > 0);
+            for (int n = 0; n < 60; ++n)
+                drawclipped(sprite, page, &pal, (n * 53 + tick) % 330 - 10, (n * 29 + tick) % 210 - 10, true);
+            ++tick;
+            benchmark::ClobberMemory();
+        },
+        copy);
+    // The frame's own budget: under 2% of a 10 ms tick.
+    state.counters["budget_us"] = 200;
+    state.counters["budget_met"] = state.counters["ours_us"] <= 200 ? 1 : 0;
+    frame_unload(&sprite);
+}
+BENCHMARK(BM_FieldFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One transparent layer over the whole page, scrolled so that every edge
+// tile is cut by the clip.
+void BM_TransparentLayer(benchmark::State& state) {
+    Scene scene;
+    PageCopy copy;
+    int tick = 0;
+    bench_ratio::against(
+        state, 25.0,
+        [&] {
+            const int32_t x = 7 + (tick * 3) % 1280, y = 3 + (tick * 2) % 1000;
+            drawmap(scene.layers[1], x, y, &scene.tileset, 1, true);
+            ++tick;
+            benchmark::ClobberMemory();
+        },
+        copy);
+}
+BENCHMARK(BM_TransparentLayer)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

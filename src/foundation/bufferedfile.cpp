@@ -101,6 +101,24 @@ void BufferedFileSeek(BufferedFile* bf, int64_t position) {
     }
 }
 
+void BufferedFilePatch(BufferedFile* bf, int64_t offset, const void* bytes, int64_t count) {
+    if (!bf || count <= 0 || offset < 0) return;
+    const int64_t back = bf->position;
+    if (offset + count > bf->length) {
+        BufferedFileSeek(bf, offset);
+        BufferedFileWrite(bf, bytes, count);
+        BufferedFileSeek(bf, back);
+        return;
+    }
+    // Within what was written: the part before the window goes to the disk,
+    // the rest into the window.
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    const int64_t on_disk = std::clamp<int64_t>(bf->window_start - offset, 0, count);
+    if (on_disk > 0) write_at(bf, offset, p, on_disk);
+    if (count > on_disk)
+        std::memcpy(bf->buffer + (offset + on_disk - bf->window_start), p + on_disk, static_cast<size_t>(count - on_disk));
+}
+
 int64_t BufferedFileTell(BufferedFile* bf) { return bf ? bf->position : 0; }
 
 bool CloseBufferedFile(BufferedFile* bf) {

@@ -31,7 +31,44 @@ BufferedFile* WrapBufferedFile(File* f, const std::string& path);
 void BufferedFileWrite(BufferedFile* bf, const void* bytes, int64_t count);
 void BufferedFileWriteByte(BufferedFile* bf, unsigned char byte);
 void BufferedFileSeek(BufferedFile* bf, int64_t position);
+// Overwrites count bytes already written at offset, keeping the write
+// position: as a seek there, the write and a seek back, in one call.
+void BufferedFilePatch(BufferedFile* bf, int64_t offset, const void* bytes, int64_t count);
 int64_t BufferedFileTell(BufferedFile* bf);
+
+// The same for writers that emit millions of small fields (tree documents):
+// inside the window they only copy the bytes, here, without a call; at most
+// kBufferedFileSmall bytes.
+constexpr int64_t kBufferedFileSmall = 64;
+inline void buffered_file_write_small(BufferedFile* bf, const unsigned char* bytes, int64_t count) {
+    const int64_t at = bf->position - bf->window_start;
+    if (at < 0 || at + count > kBufferedFileWindow || count > kBufferedFileSmall) {
+        BufferedFileWrite(bf, bytes, count);
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) bf->buffer[at + i] = bytes[i];
+    bf->position += count;
+    if (bf->position > bf->length) bf->length = bf->position;
+}
+// Room for kBufferedFileSmall bytes at the write position inside the
+// window, to build fields in place, or null (then write them with
+// BufferedFileWrite); buffered_file_commit then takes the bytes used.
+inline unsigned char* buffered_file_reserve(BufferedFile* bf) {
+    const int64_t at = bf->position - bf->window_start;
+    return at >= 0 && at + kBufferedFileSmall <= kBufferedFileWindow ? bf->buffer + at : nullptr;
+}
+inline void buffered_file_commit(BufferedFile* bf, int64_t count) {
+    bf->position += count;
+    if (bf->position > bf->length) bf->length = bf->position;
+}
+inline void buffered_file_patch_small(BufferedFile* bf, int64_t offset, const unsigned char* bytes, int64_t count) {
+    const int64_t at = offset - bf->window_start;
+    if (at < 0 || offset + count > bf->length || count > kBufferedFileSmall) {
+        BufferedFilePatch(bf, offset, bytes, count);
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) bf->buffer[at + i] = bytes[i];
+}
 // Writes out the window, syncs the file to disk, closes it, sends the change
 // notice and frees bf. True only when every byte reached the disk.
 bool CloseBufferedFile(BufferedFile* bf);

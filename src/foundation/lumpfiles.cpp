@@ -156,9 +156,33 @@ void lumpscan_skip(LumpScan& scan, int64_t count) {
 
 bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
     bool ok = true;
+    // Once the buffer is empty the file's position is the scan's: the rest
+    // moves inside the kernel, in pieces of the buffer's size, for as long
+    // as the kernel can do it.
+    // The pieces end on multiples of the buffer size in the output, so that
+    // whole pages are written after the first piece.
+    bool in_kernel = true;
+    const int64_t piece_size = int64_t(scan.buffer.size());
+    int64_t done = 0;
     while (count > 0) {
-        // Top the buffer up first, so a lump that fits in it goes out in one write.
-        if (scan.filled - scan.at < std::min<uint64_t>(uint64_t(count), scan.buffer.size())) top_up(scan);
+        if (!ok) in_kernel = false;  // after a failed write the rest is only read past
+        if (in_kernel && scan.at == scan.filled) {
+            const int64_t n = file_copy_range(scan.file, out, std::min(count, piece_size - done % piece_size));
+            if (n > 0) {
+                scan.buffer_start += int64_t(scan.filled) + n;
+                scan.filled = scan.at = 0;
+                count -= n;
+                done += n;
+                continue;
+            }
+            // The end of the file (zeros follow below), a file or system the
+            // kernel cannot copy for (read and write it is), or a failed write.
+            if (n < 0 && !file_copy_unsupported(errno)) ok = false;
+            in_kernel = false;
+        }
+        // Top the buffer up first, so a lump that fits in it goes out in one
+        // write (in the kernel's copy, only what the buffer holds goes first).
+        if (!in_kernel && scan.filled - scan.at < std::min<uint64_t>(uint64_t(count), scan.buffer.size())) top_up(scan);
         size_t avail = scan.filled - scan.at;
         if (avail == 0) {
             // The file ends early: the lump still gets its declared size.
@@ -174,6 +198,7 @@ bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
         if (ok) ok = file_write(out, scan.buffer.data() + scan.at, piece) == piece;
         scan.at += size_t(piece);
         count -= piece;
+        done += piece;
     }
     return ok;
 }

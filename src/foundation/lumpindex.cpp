@@ -87,6 +87,7 @@ void init_lump_type_methods() {
 void LumpIndex_construct(LumpIndex& index) {
     index.tablesize = kLumpIndexBuckets;
     index.table = new Lump*[kLumpIndexBuckets]();
+    index.tails = new Lump*[kLumpIndexBuckets]();
     dlist_construct(index.lumps, kListOffset);
     index.fh = nullptr;
     index.name.clear();
@@ -106,15 +107,23 @@ void LumpIndex_destruct(LumpIndex& index) {
     }
     dlist_construct(index.lumps, kListOffset);
     delete[] index.table;
+    delete[] index.tails;
     index.table = nullptr;
+    index.tails = nullptr;
     index.tablesize = 0;
 }
 
 void LumpIndex_add(LumpIndex& index, Lump* lump) {
     lump->hashnext = nullptr;
-    Lump** slot = &index.table[bucket_of(lump->name)];
-    while (*slot) slot = &(*slot)->hashnext;
-    *slot = lump;
+    const uint32_t b = bucket_of(lump->name);
+    Lump* last = index.table[b] ? index.tails[b] : nullptr;
+    if (index.table[b] && !last)  // a chain set up by hand: find its end once
+        for (last = index.table[b]; last->hashnext; last = last->hashnext) {}
+    if (last)
+        last->hashnext = lump;
+    else
+        index.table[b] = lump;
+    index.tails[b] = lump;
     lump->index = &index;
     dlist_insert_before(index.lumps, nullptr, lump);
 }

@@ -44,6 +44,7 @@ constexpr int kLumpIndexBuckets = 512;
 struct LumpIndex {
     int tablesize = 0;
     Lump** table = nullptr;  // hash chains: bucket = hash_string(name) mod 512
+    Lump** tails = nullptr;  // the last lump of each chain, so adds keep the order without a walk
     DoubleList lumps{};      // every lump in insertion order
     File* fh = nullptr;      // the lumped file, when the index keeps it open
     std::string name;        // the lumped file's path, or the folder's (ending in "/")

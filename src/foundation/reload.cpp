@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 #include "foundation/arena.h"
@@ -66,9 +67,11 @@ ReloadNameHash* CreateNameHash(ReloadDocument* doc, NameHashRoutine routine, int
     if (!doc || !routine || bucket_count <= 0) return nullptr;
     auto* hash = static_cast<ReloadNameHash*>(DocAlloc(sizeof(ReloadNameHash), doc));
     if (!hash) return nullptr;
-    hash->buckets = static_cast<ReloadNameHashEntry**>(
-        DocAlloc(sizeof(ReloadNameHashEntry*) * static_cast<size_t>(bucket_count), doc));
-    if (!hash->buckets) {
+    const size_t bytes = sizeof(ReloadNameHashEntry*) * static_cast<size_t>(bucket_count);
+    hash->buckets = static_cast<ReloadNameHashEntry**>(DocAlloc(bytes, doc));
+    hash->tails = hash->buckets ? static_cast<ReloadNameHashEntry**>(DocAlloc(bytes, doc)) : nullptr;
+    if (!hash->tails) {
+        DocFree(hash->buckets, doc);
         DocFree(hash, doc);
         return nullptr;
     }
@@ -78,16 +81,30 @@ ReloadNameHash* CreateNameHash(ReloadDocument* doc, NameHashRoutine routine, int
     return hash;
 }
 
+// A slab's entries follow its header. Slabs double from a few entries (every
+// document has a name hash) to what fits a 4 KB block of the heap.
+struct ReloadNameHashSlab {
+    ReloadNameHashSlab* next;
+    int used;
+    int capacity;
+};
+static_assert(sizeof(ReloadNameHashSlab) % alignof(ReloadNameHashEntry) == 0);
+constexpr int kFirstSlabEntries = 8;
+constexpr int kLargestSlabEntries = int((4096 - sizeof(ReloadNameHashSlab)) / sizeof(ReloadNameHashEntry));
+
+ReloadNameHashEntry* slab_entries(ReloadNameHashSlab* slab) {
+    return reinterpret_cast<ReloadNameHashEntry*>(slab + 1);
+}
+
 void DestroyNameHash(ReloadNameHash* hash) {
     if (!hash) return;
-    for (int b = 0; b < hash->bucket_count; ++b) {
-        for (ReloadNameHashEntry* e = hash->buckets[b]; e;) {
-            ReloadNameHashEntry* next = e->next;
-            DocFree(e, hash->doc);
-            e = next;
-        }
+    for (ReloadNameHashSlab* slab = hash->slabs; slab;) {
+        ReloadNameHashSlab* next = slab->next;
+        DocFree(slab, hash->doc);
+        slab = next;
     }
     DocFree(hash->buckets, hash->doc);
+    DocFree(hash->tails, hash->doc);
     DocFree(hash, hash->doc);
 }
 
@@ -103,16 +120,42 @@ bool entry_matches(const ReloadNameHashEntry* e, const char* text, uint32_t h) {
 
 }  // namespace
 
+namespace {
+
+ReloadNameHashEntry* new_entry(ReloadNameHash* hash) {
+    if (ReloadNameHashEntry* e = hash->spare) {
+        hash->spare = e->next;
+        return e;
+    }
+    ReloadNameHashSlab* slab = hash->slabs;
+    if (!slab || slab->used == slab->capacity) {
+        const int capacity = slab ? std::min(slab->capacity * 2, kLargestSlabEntries) : kFirstSlabEntries;
+        slab = static_cast<ReloadNameHashSlab*>(DocAlloc(
+            sizeof(ReloadNameHashSlab) + sizeof(ReloadNameHashEntry) * static_cast<size_t>(capacity), hash->doc));
+        if (!slab) return nullptr;
+        slab->capacity = capacity;
+        slab->next = hash->slabs;
+        hash->slabs = slab;
+    }
+    return &slab_entries(slab)[slab->used++];
+}
+
+}  // namespace
+
 void NameHashAdd(ReloadNameHash* hash, const char* text, int value) {
     if (!hash || !text) return;
-    auto* e = static_cast<ReloadNameHashEntry*>(DocAlloc(sizeof(ReloadNameHashEntry), hash->doc));
+    ReloadNameHashEntry* e = new_entry(hash);
     if (!e) return;
     e->text = text;
     e->value = value;
     e->hash = hash->hash(text);
-    ReloadNameHashEntry** link = bucket_of(hash, e->hash);
-    while (*link) link = &(*link)->next;
-    *link = e;
+    e->next = nullptr;
+    const uint32_t b = e->hash % static_cast<uint32_t>(hash->bucket_count);
+    if (hash->buckets[b])
+        hash->tails[b]->next = e;
+    else
+        hash->buckets[b] = e;
+    hash->tails[b] = e;
 }
 
 const ReloadNameHashEntry* name_hash_find_hashed(const ReloadNameHash* hash, const char* text,
@@ -134,14 +177,19 @@ int NameHashFind(ReloadNameHash* hash, const char* text, int n) {
 void NameHashRemove(ReloadNameHash* hash, const char* text, int n) {
     if (!hash || !text) return;
     const uint32_t h = hash->hash(text);
+    const uint32_t b = h % static_cast<uint32_t>(hash->bucket_count);
     int seen = 0;
-    for (ReloadNameHashEntry** link = bucket_of(hash, h); *link;) {
+    ReloadNameHashEntry* kept = nullptr;  // the last entry left in the chain so far
+    for (ReloadNameHashEntry** link = &hash->buckets[b]; *link;) {
         ReloadNameHashEntry* e = *link;
         if (entry_matches(e, text, h) && (n == -1 || ++seen == n)) {
             *link = e->next;
-            DocFree(e, hash->doc);
+            if (hash->tails[b] == e) hash->tails[b] = kept;
+            e->next = hash->spare;
+            hash->spare = e;
             if (n != -1) return;
         } else {
+            kept = e;
             link = &e->next;
         }
     }
@@ -275,15 +323,31 @@ void set_node_name(ReloadNode* node, const char* name) {
 
 }  // namespace
 
-ReloadNode* CreateNode(ReloadDocument* doc, const char* name) {
-    if (!doc) return nullptr;
-    auto* node = static_cast<ReloadNode*>(DocAlloc(sizeof(ReloadNode), doc));
-    if (!node) {
-        debug("CreateNode: out of memory");
+static_assert(sizeof(ReloadNode) <= 88, "the node record is the bulk of a loaded document");
+
+namespace {
+
+// A node with the empty name. Nodes are the bulk of a document: their records
+// come without the heap's per-block header and are written whole here, not
+// cleared first.
+ReloadNode* new_unnamed_node(ReloadDocument* doc) {
+    void* mem = arena_alloc_sized(doc->heap, sizeof(ReloadNode));
+    if (!mem) {
+        log_text("CreateNode: out of memory");
         return nullptr;
     }
+    ReloadNode* node = new (mem) ReloadNode{};
     node->doc = doc;
-    set_node_name(node, name);
+    node->name = doc->strings[0];
+    return node;
+}
+
+}  // namespace
+
+ReloadNode* CreateNode(ReloadDocument* doc, const char* name) {
+    if (!doc) return nullptr;
+    ReloadNode* node = new_unnamed_node(doc);
+    if (node) set_node_name(node, name);
     return node;
 }
 
@@ -295,11 +359,19 @@ void RenameNode(ReloadNode* node, const char* name) {
     if (node) set_node_name(node, name);
 }
 
+void free_node_record(ReloadNode* node) {
+    if (!node) return;
+    ReloadDocument* doc = node->doc;
+    if (node->flags & NODE_PROVISIONAL) --doc->provisional_count;
+    arena_free_sized(doc->heap, node, sizeof(ReloadNode));
+}
+
 void MarkProvisional(ReloadNode* node) {
     if (!node) {
         debug("MarkProvisional null node ptr");
         return;
     }
+    if (!(node->flags & NODE_PROVISIONAL)) ++node->doc->provisional_count;
     node->flags |= NODE_PROVISIONAL;
 }
 
@@ -457,16 +529,39 @@ int64_t read_le(const unsigned char* bytes, int n) {
     return static_cast<int64_t>(v);
 }
 
+// Where the next n bytes lie whole in the buffer: a pointer to them.
+const unsigned char* buffered(const ReloadStream* s, int64_t n) {
+    const int64_t offset = s->position - s->buf_start;
+    return offset >= 0 && offset + n <= s->buf_len ? s->buf + offset : nullptr;
+}
+
 bool stream_read_int32(ReloadStream* s, int32_t* out) {
+    if (const unsigned char* p = buffered(s, 4)) {
+        s->position += 4;
+        *out = static_cast<int32_t>(static_cast<uint32_t>(read_le(p, 4)));
+        return true;
+    }
     unsigned char b[4];
     if (!stream_read(s, b, 4)) return false;
     *out = static_cast<int32_t>(static_cast<uint32_t>(read_le(b, 4)));
     return true;
 }
 
-int64_t stream_varint(ReloadStream* s) {
+[[gnu::noinline]] int64_t stream_varint_slow(ReloadStream* s) {
     int error = 0;
     int64_t v = decode_varint([s]() { return stream_byte(s); }, &error);
+    if (error) stream_fail(s, error);
+    return v;
+}
+
+// Inline where the longest number lies in the buffer: no checks per byte.
+[[gnu::always_inline]] inline int64_t stream_varint(ReloadStream* s) {
+    const unsigned char* p = buffered(s, 5);
+    if (!p) return stream_varint_slow(s);
+    int error = 0;
+    const unsigned char* q = p;
+    const int64_t v = decode_varint([&q]() { return int(*q++); }, &error);
+    s->position += q - p;
     if (error) stream_fail(s, error);
     return v;
 }
@@ -488,6 +583,7 @@ namespace {
 }
 
 ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int depth);
+
 
 // Reads node->child_count children (a record each, within the node's end).
 bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
@@ -513,8 +609,15 @@ bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
         case 3:
         case 4: {
             const int n = type == 4 ? 8 : 1 << (type - 1);
-            if (!stream_read(s, b, n)) return false;
-            int64_t v = read_le(b, n);
+            int64_t v;
+            if (const unsigned char* p = buffered(s, n)) {
+                v = read_le(p, n);
+                s->position += n;
+            } else if (stream_read(s, b, n)) {
+                v = read_le(b, n);
+            } else {
+                return false;
+            }
             if (n < 8) {
                 // Sign-extend from n bytes.
                 const uint64_t sign = uint64_t(1) << (8 * n - 1);
@@ -525,8 +628,14 @@ bool load_children(ReloadNode* node, ReloadStream* s, int count, int depth) {
             return true;
         }
         case 5: {
-            if (!stream_read(s, b, 8)) return false;
-            const uint64_t bits = static_cast<uint64_t>(read_le(b, 8));
+            const unsigned char* p = buffered(s, 8);
+            if (p)
+                s->position += 8;
+            else if (stream_read(s, b, 8))
+                p = b;
+            else
+                return false;
+            const uint64_t bits = static_cast<uint64_t>(read_le(p, 8));
             std::memcpy(&node->float_value, &bits, 8);
             node->kind = RELOAD_FLOAT;
             return true;
@@ -568,9 +677,9 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
         return nullptr;
     }
     const int64_t end = start + size;
-    ReloadNode* node = CreateNode(doc, "");
+    ReloadNode* node = new_unnamed_node(doc);
     if (!node) return nullptr;
-    node->children_end = end;
+    node->children_end = static_cast<uint32_t>(end);
 
     const int64_t index = stream_varint(s);
     const int type = s->error ? 0 : stream_byte(s);
@@ -601,12 +710,12 @@ ReloadNode* load_node(ReloadDocument* doc, ReloadStream* s, int64_t limit, int d
         node->child_count = static_cast<int>(count);
         if (count > 0) {
             node->flags |= NODE_CHILDREN_DEFERRED;
-            node->children_position = s->position;
+            node->children_position = static_cast<uint32_t>(s->position);
         }
         stream_seek(s, end);
         return node;
     }
-    node->children_position = s->position;
+    node->children_position = static_cast<uint32_t>(s->position);
     if (!load_children(node, s, static_cast<int>(count), depth)) {
         FreeNode(node);
         return nullptr;
@@ -768,7 +877,10 @@ void write_le(BufferedFile* bf, uint64_t v, int n) {
     BufferedFileWrite(bf, b, n);
 }
 
-void write_value(BufferedFile* bf, const ReloadNode* node) {
+// The node's value as the file stores it: the type byte and the bytes after
+// it (for a string, its length; the text follows from the node). Returns the
+// count put at out (room for 14).
+int encode_value(const ReloadNode* node, unsigned char* out) {
     switch (node->kind) {
         case RELOAD_INT: {
             const int64_t v = node->int_value;
@@ -779,25 +891,23 @@ void write_value(BufferedFile* bf, const ReloadNode* node) {
                 type = 2, n = 2;
             else if (v >= INT32_MIN && v <= INT32_MAX)
                 type = 3, n = 4;
-            BufferedFileWriteByte(bf, static_cast<unsigned char>(type));
-            write_le(bf, static_cast<uint64_t>(v), n);
-            break;
+            out[0] = static_cast<unsigned char>(type);
+            for (int i = 0; i < n; ++i) out[1 + i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+            return 1 + n;
         }
         case RELOAD_FLOAT: {
             uint64_t bits;
             std::memcpy(&bits, &node->float_value, 8);
-            BufferedFileWriteByte(bf, 5);
-            write_le(bf, bits, 8);
-            break;
+            out[0] = 5;
+            for (int i = 0; i < 8; ++i) out[1 + i] = static_cast<unsigned char>(bits >> (8 * i));
+            return 9;
         }
         case RELOAD_STRING:
-            BufferedFileWriteByte(bf, 6);
-            WriteVarIntToBuffer(bf, node->string_length);
-            BufferedFileWrite(bf, node->string_value, node->string_length);
-            break;
+            out[0] = 6;
+            return 1 + encode_varint(node->string_length, out + 1);
         default:
-            BufferedFileWriteByte(bf, 0);
-            break;
+            out[0] = 0;
+            return 1;
     }
 }
 
@@ -812,29 +922,55 @@ void serialize_node(Writer& w, ReloadNode* node, int depth) {
         w.complete = false;
         return;
     }
-    LoadDeferredChildren(node);
+    if (node->flags & NODE_CHILDREN_DEFERRED) LoadDeferredChildren(node);
     BufferedFile* bf = w.bf;
-    const int64_t at = BufferedFileTell(bf);
-    write_le(bf, 0, 4);
-    const int64_t start = BufferedFileTell(bf);
+    const int64_t at = bf->position;
     if (node->name_index < 0) {
+        write_le(bf, 0, 4);
         log_text("failed to find string ", node->name, " in string table");
         w.complete = false;
         return;
     }
-    WriteVarIntToBuffer(bf, node->name_index);
-    write_value(bf, node);
-    WriteVarIntToBuffer(bf, node->child_count);
+    // The size placeholder, name, value and child count are built in the
+    // file's window where there is room, else in a buffer of their own:
+    // this runs for every node.
+    unsigned char own[4 + 10 + 14 + 10];
+    static_assert(sizeof own <= kBufferedFileSmall);
+    unsigned char* window = buffered_file_reserve(bf);
+    unsigned char* head = window ? window : own;
+    head[0] = head[1] = head[2] = head[3] = 0;
+    int n = 4;
+    n += encode_varint(node->name_index, head + n);
+    n += encode_value(node, head + n);
+    auto put = [&] {
+        if (window)
+            buffered_file_commit(bf, n);
+        else
+            BufferedFileWrite(bf, own, n);
+    };
+    if (node->kind == RELOAD_STRING) {
+        put();
+        const auto* text = reinterpret_cast<const unsigned char*>(node->string_value);
+        if (node->string_length <= kBufferedFileSmall)
+            buffered_file_write_small(bf, text, node->string_length);
+        else
+            BufferedFileWrite(bf, text, node->string_length);
+        window = buffered_file_reserve(bf);
+        head = window ? window : own;
+        n = 0;
+    }
+    n += encode_varint(node->child_count, head + n);
+    put();
     for (ReloadNode* child = node->first_child; child; child = child->next_sibling) serialize_node(w, child, depth + 1);
-    const int64_t end = BufferedFileTell(bf);
-    if (end - start > INT32_MAX) {
+    const int64_t size = bf->position - (at + 4);
+    if (size > INT32_MAX) {
         log_text("serializeBin: node ", node->name, " is larger than 2 GB");
         w.complete = false;
         return;
     }
-    BufferedFileSeek(bf, at);
-    write_le(bf, static_cast<uint64_t>(end - start), 4);
-    BufferedFileSeek(bf, end);
+    unsigned char field[4];
+    for (int i = 0; i < 4; ++i) field[i] = static_cast<unsigned char>(static_cast<uint64_t>(size) >> (8 * i));
+    buffered_file_patch_small(bf, at, field, 4);
 }
 
 // Drops childless provisional nodes and unmarks the others, in document
@@ -845,10 +981,12 @@ void prune_provisional(ReloadDocument* doc) {
         ReloadNode* next = nullptr;
         bool keep = true;
         if (node->flags & NODE_PROVISIONAL) {
-            if (node->child_count == 0)
+            if (node->child_count == 0) {
                 keep = false;
-            else
+            } else {
                 node->flags &= ~NODE_PROVISIONAL;
+                --doc->provisional_count;
+            }
         }
         if (keep && !(node->flags & NODE_CHILDREN_DEFERRED)) next = node->first_child;
         if (!next) {
@@ -867,7 +1005,7 @@ void prune_provisional(ReloadDocument* doc) {
 
 bool SerializeBin(const std::string& path, ReloadDocument* doc) {
     if (!doc) return false;
-    prune_provisional(doc);
+    if (doc->provisional_count > 0) prune_provisional(doc);
     if (!doc->root) {
         debug("serializeBin null node ptr");
         return false;

@@ -41,22 +41,24 @@ struct ReloadNode {
     ReloadNode* next_sibling;
     int16_t name_index;  // -1 when the name could not be entered in the string table
     uint8_t kind;        // ReloadKind
-    int flags;
+    uint8_t flags;       // NODE_*; NODE_PROVISIONAL is set through MarkProvisional
+    int string_length;
     const char* name;    // into the string table (a private copy when name_index is -1)
     union {
         int64_t int_value;
         double float_value;
         char* string_value;  // string_length bytes and a 0 byte
     };
-    int string_length;
     int child_count;     // also while the children are deferred
+    // File offsets: a document's nodes lie in the first 2 GB + a few bytes of
+    // its file, since the root's size is a signed 32-bit number.
+    uint32_t children_position;  // of the deferred children
     ReloadNode* first_child;
     ReloadNode* last_child;
     ReloadNode* prev_sibling;
     ReloadNode* parent;
     ReloadDocument* doc;
-    int64_t children_position;  // file offset of the deferred children
-    int64_t children_end;       // where this node's record ends in the file
+    uint32_t children_end;       // where this node's record ends in the file
 };
 
 using NameHashRoutine = uint32_t (*)(const char* text);
@@ -68,11 +70,19 @@ struct ReloadNameHashEntry {
     ReloadNameHashEntry* next;
 };
 
+struct ReloadNameHashSlab;
+
 struct ReloadNameHash {
     ReloadNameHashEntry** buckets;
+    ReloadNameHashEntry** tails;  // the last entry of each bucket, so adds keep the order without a walk
     int bucket_count;
     ReloadDocument* doc;
     NameHashRoutine hash;
+    // Entries come from slabs of their own, side by side, so that a walk
+    // along a chain stays in a small stretch of memory; removed ones are
+    // kept for later adds.
+    ReloadNameHashSlab* slabs;
+    ReloadNameHashEntry* spare;
 };
 
 // A read buffer over an open file, for the loader and deferred children.
@@ -123,6 +133,9 @@ struct ReloadDocument {
     int table_bits_size = 0;  // bytes
     // Bumped by every change to a child list or a node name.
     uint64_t generation = 1;
+    // Nodes carrying NODE_PROVISIONAL: saving walks the tree for them only
+    // when there are any.
+    int64_t provisional_count = 0;
     ReloadChildIndex child_index;
 };
 
@@ -185,6 +198,9 @@ void FreeDocument(ReloadDocument* doc);
 ReloadNode* CreateNode(ReloadDocument* doc, const char* name);
 ReloadNode* CreateNodeInDocOf(ReloadNode* node, const char* name);
 void RenameNode(ReloadNode* node, const char* name);
+// Gives a node's record back to its document's heap (its value and name are
+// the caller's to free first).
+void free_node_record(ReloadNode* node);
 // Appends child, which has no parent, as parent's last child; no checks (for
 // the loader and the node routines).
 void link_last_child(ReloadNode* parent, ReloadNode* child);

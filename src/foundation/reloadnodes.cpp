@@ -20,7 +20,7 @@ void free_node_memory(ReloadNode* node) {
     touch_document(doc);
     if (node->kind == RELOAD_STRING) DocFree(node->string_value, doc);
     if (node->name_index < 0) DocFree(const_cast<char*>(node->name), doc);
-    DocFree(node, doc);
+    free_node_record(node);
 }
 
 // Frees top and everything below it without touching top's own links;

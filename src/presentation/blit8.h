@@ -13,6 +13,11 @@ struct Frame;
 // source, beginning at byte srcoffset of the source image (and mask).
 void blit_rect_8bit(const Frame* src, Frame* dest, const uint8_t* remap, int32_t srcoffset, int32_t startx,
                     int32_t starty, int32_t endx, int32_t endy, bool transparent);
+// A whole 20 x 20 map tile from rows of srcpitch bytes (the mask, or without
+// one the source pixels, telling opaque pixels) to dest: the caller has
+// checked that it lies inside the destination.
+void blit_tile20_8bit(const uint8_t* src, const uint8_t* mask, int32_t srcpitch, uint8_t* dest, int32_t destpitch,
+                      bool transparent);
 // The same, the source enlarged by scale with its top-left pixel at the origin.
 void blit_scaled_8bit(const Frame* src, Frame* dest, const uint8_t* remap, int32_t originx, int32_t originy,
                       int32_t startx, int32_t starty, int32_t endx, int32_t endy, bool transparent,

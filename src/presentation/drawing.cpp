@@ -30,24 +30,7 @@ bool usable(const Frame* f, const char* routine) {
     return false;
 }
 
-// Makes f the clip frame when it is not. A clip left from a Frame that has
-// since gone (a restored clip, say) is never trusted beyond f's edges.
-void ensure_clip(Frame* f) {
-    if (f != cliprect.frame || cliprect.left < 0 || cliprect.top < 0 || cliprect.right >= f->w ||
-        cliprect.bottom >= f->h)
-        setclip(0, 0, CLIP_TO_EDGE, CLIP_TO_EDGE, f);
-}
-
 uint8_t* pixel_at(Frame* f, int64_t x, int64_t y) { return f->image + y * f->pitch + x; }
-
-// A 16-colour palette as a full remap table: values above 15 (which no
-// 4-bit sprite holds) are drawn unchanged instead of reading past the record.
-const uint8_t* palette_table(const Palette16* pal, uint8_t (&table)[256]) {
-    if (!pal) return nullptr;
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
-    std::memcpy(table, pal->col, 16);
-    return table;
-}
 
 // A rectangle in 64-bit, so that no size or sum of the caller's can overflow.
 struct Rect {
@@ -112,6 +95,14 @@ void run(Frame* f, int64_t& x, int64_t& y, int64_t n, int sx, int sy, uint8_t co
 
 }  // namespace
 
+// A clip left from a Frame that has since gone (a restored clip, say) is
+// never trusted beyond f's edges.
+void ensure_clip(Frame* f) {
+    if (f != cliprect.frame || cliprect.left < 0 || cliprect.top < 0 || cliprect.right >= f->w ||
+        cliprect.bottom >= f->h)
+        setclip(0, 0, CLIP_TO_EDGE, CLIP_TO_EDGE, f);
+}
+
 void setclip(int32_t left, int32_t top, int32_t right, int32_t bottom, Frame* f) {
     if (f) cliprect.frame = f;
     if (!cliprect.frame) {
@@ -155,6 +146,11 @@ void clip_forget_frames(const Frame* first, int32_t count) {
 }
 
 void drawclipped(const Frame* src, Frame* dest, const Palette16* pal, int32_t x, int32_t y, bool transparent) {
+    uint8_t table[256];
+    drawclipped_remap(src, dest, palette_table(pal, table), x, y, transparent);
+}
+
+void drawclipped_remap(const Frame* src, Frame* dest, const uint8_t* remap, int32_t x, int32_t y, bool transparent) {
     if (!usable(src, "drawclipped") || !usable(dest, "drawclipped")) return;
     // The clip rectangle must belong to dest, or the blit could run past it.
     ensure_clip(dest);
@@ -171,8 +167,7 @@ void drawclipped(const Frame* src, Frame* dest, const Palette16* pal, int32_t x,
     const int64_t endx = min_longint(int64_t(x) + src->w - 1, cliprect.right);
     const int64_t endy = min_longint(int64_t(y) + src->h - 1, cliprect.bottom);
     if (endx < startx || endy < starty) return;
-    uint8_t table[256];
-    blit_rect_8bit(src, dest, palette_table(pal, table), static_cast<int32_t>(offset), static_cast<int32_t>(startx),
+    blit_rect_8bit(src, dest, remap, static_cast<int32_t>(offset), static_cast<int32_t>(startx),
                    static_cast<int32_t>(starty), static_cast<int32_t>(endx), static_cast<int32_t>(endy),
                    transparent);
 }
@@ -208,6 +203,15 @@ void frame_draw(const Frame* src, const Palette16* pal, int32_t x, int32_t y, in
     }
     Frame* dest = page_frame(page, "frame_draw");
     if (dest) frame_draw_onto(src, pal, x, y, scale, transparent, dest);
+}
+
+// Values above 15 (which no 4-bit sprite holds) are drawn unchanged instead
+// of reading past the record.
+const uint8_t* palette_table(const Palette16* pal, uint8_t (&table)[256]) {
+    if (!pal) return nullptr;
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
+    std::memcpy(table, pal->col, 16);
+    return table;
 }
 
 void putpixel(Frame* f, int32_t x, int32_t y, int32_t colour) {

@@ -29,11 +29,19 @@ void setclip_page(int32_t left, int32_t top, int32_t right, int32_t bottom, int3
 void shrinkclip(int32_t left, int32_t top, int32_t right, int32_t bottom, Frame* f);
 ClipState saveclip();
 void restoreclip(const ClipState& saved);
+// Makes f the clip frame when it is not, and the whole of f when the clip
+// reaches past its edges (a clip left from a Frame since gone).
+void ensure_clip(Frame* f);
 // Called when Frames are released: the clip must not point at them.
 void clip_forget_frames(const Frame* first, int32_t count);
 
 // Rectangles may have negative sizes: they then extend left (or up) from x (y).
 void drawclipped(const Frame* src, Frame* dest, const Palette16* pal, int32_t x, int32_t y, bool transparent);
+// drawclipped with the palette already made into a remap table (null: none),
+// for callers drawing many sprites through one palette.
+void drawclipped_remap(const Frame* src, Frame* dest, const uint8_t* remap, int32_t x, int32_t y, bool transparent);
+// A 16-colour palette as a full remap table (null for no palette).
+const uint8_t* palette_table(const Palette16* pal, uint8_t (&table)[256]);
 void frame_draw_onto(const Frame* src, const Palette16* pal, int32_t x, int32_t y, int32_t scale,
                      bool transparent, Frame* dest);
 void frame_draw(const Frame* src, const Palette16* pal, int32_t x, int32_t y, int32_t scale, bool transparent,

@@ -89,6 +89,7 @@ size_t parse_markup_tag(const std::string& text, size_t pos, std::string& letter
 TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStrState st, int32_t& line_end_x,
                               int32_t& line_height, int32_t wide, bool withtags, bool withnewlines, bool marktags) {
     TextLine out;
+    out.reserve(64);  // a line of a text box in one allocation
     const int64_t len = static_cast<int64_t>(text.size());
     line_height = st.font ? st.font->h : 0;
     int64_t x = st.x;
@@ -197,11 +198,6 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
     line_end_x = text_coord(x);
     if (end.seen) next_x = line_end_x = text_coord(end.x);
     return finish(next_x, i);
-}
-
-int32_t text_coord(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 void apply_text_command(PrintStrState& st, const TextCmd& cmd) {

@@ -65,7 +65,9 @@ TextLine layout_text_fragment(const std::string& text, int32_t endchar, PrintStr
                               int32_t& line_height, int32_t wide, bool withtags, bool withnewlines,
                               bool marktags = false);
 // Pen arithmetic is done in 64 bits and saturated back to 32.
-int32_t text_coord(int64_t v);
+inline int32_t text_coord(int64_t v) {
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
 // Applies one command to the state without drawing (a character moves x).
 void apply_text_command(PrintStrState& state, const TextCmd& cmd);
 

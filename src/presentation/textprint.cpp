@@ -2,6 +2,7 @@
 #include "presentation/textprint.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/debuglog.h"
 #include "presentation/drawing.h"
@@ -66,6 +67,11 @@ void render_text(PrintStrState& st, const Palette16* pal) {
 
 void draw_text_line(Frame* dest, PrintStrState& st, int layer, const TextLine& line, bool draw) {
     const bool transparent = !(layer == 1 && st.opaque);
+    // The remap table of the local palette, made again only when the
+    // palette has changed since the last glyph.
+    uint8_t table[256];
+    uint8_t table_of[16];
+    bool have_table = false;
     for (const TextCmd& cmd : line) {
         switch (cmd.op) {
         case TextOp::Char: {
@@ -77,11 +83,17 @@ void draw_text_line(Frame* dest, PrintStrState& st, int layer, const TextLine& l
             if (draw && dest && fl && st.x <= cliprect.right) {
                 const Frame glyph = font_glyph_frame(fl, ch);
                 const FontChar& fc = fl->chr[ch];
-                if (glyph.w > 0)
-                    drawclipped(&glyph, dest, &st.localpal, text_coord(int64_t(st.x) + fc.offx),
-                                text_coord(int64_t(st.y) - f->h + fc.offy), transparent);
+                if (glyph.w > 0) {
+                    if (!have_table || std::memcmp(table_of, st.localpal.col, 16) != 0) {
+                        palette_table(&st.localpal, table);
+                        std::memcpy(table_of, st.localpal.col, 16);
+                        have_table = true;
+                    }
+                    drawclipped_remap(&glyph, dest, table, text_coord(int64_t(st.x) + fc.offx),
+                                      text_coord(int64_t(st.y) - f->h + fc.offy), transparent);
+                }
             }
-            apply_text_command(st, cmd);
+            st.x = text_coord(int64_t(st.x) + f->w[ch]);  // as apply_text_command moves the pen
             break;
         }
         case TextOp::SwitchFont:

@@ -8,6 +8,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/randomgen.h"
+#include "presentation/blit8.h"
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/videopages.h"
@@ -123,8 +124,20 @@ void drawmap_frame(const TileMap& map, int32_t x, int32_t y, const Frame* strip,
         return;
     }
     if (cliprect.frame != dest) setclip(0, 0, CLIP_TO_EDGE, CLIP_TO_EDGE, dest);
-    // One tile of the strip, described in place rather than made as a view:
-    // this runs for every tile of every layer each frame.
+    ensure_clip(dest);
+    // What maptile_at and the strip checks decide for every tile, worked
+    // out once for the whole layer: this runs for every layer each frame.
+    if (map.wide <= 0 || map.high <= 0 || int64_t(map.data.size()) < int64_t(map.wide) * map.high) return;
+    const bool wrap = outside == -1;
+    const bool upper = map.layer != 0;
+    const int32_t outside_shown = upper || mode == 2 ? -1 : outside;
+    const bool wall_ok = wall && wall->wide > 0 && wall->high > 0 &&
+                         int64_t(wall->data.size()) >= int64_t(wall->wide) * wall->high;
+    const int64_t strip_tiles = strip->w >= kTileSize ? strip->h / kTileSize : 0;
+    const int64_t tile_bytes = int64_t(kTileSize) * strip->pitch;
+    const uint8_t* strip_mask = strip->mask ? strip->mask : strip->image;
+    // One tile of the strip, described in place rather than made as a view,
+    // for the tiles cut by the clip.
     Frame tile = *strip;
     tile.h = kTileSize;
     tile.w = kTileSize;
@@ -133,23 +146,47 @@ void drawmap_frame(const TileMap& map, int32_t x, int32_t y, const Frame* strip,
     tile.arraylen = 1;
     tile.cacheentry = nullptr;
     tile.sprset = nullptr;
-    const int64_t tile_bytes = int64_t(kTileSize) * strip->pitch;
+
     const int64_t first_col = x >= 0 ? x / kTileSize : -((int64_t(kTileSize) - 1 - x) / kTileSize);
     const int64_t first_row = y >= 0 ? y / kTileSize : -((int64_t(kTileSize) - 1 - y) / kTileSize);
     const int32_t start_x = -int32_t(floor_mod(x, kTileSize));
     const int32_t start_y = -int32_t(floor_mod(y, kTileSize));
+    const int64_t first_mx = wrap ? floor_mod(first_col, map.wide) : first_col;
     int64_t row = first_row;
     for (int32_t sy = start_y; sy < dest->h; sy += kTileSize, ++row) {
-        int64_t col = first_col;
-        for (int32_t sx = start_x; sx < dest->w; sx += kTileSize, ++col) {
-            // Columns and rows beyond 32 bits lie outside every map: clamp them outside.
-            const int32_t cx = int32_t(std::clamp<int64_t>(col, INT32_MIN, INT32_MAX));
-            const int32_t cy = int32_t(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX));
-            int32_t t = maptile_at(map, cx, cy, mode, wall);
+        const int64_t my = wrap ? floor_mod(row, map.high) : row;
+        const bool row_inside = my >= 0 && my < map.high;
+        const bool row_clipped = sy < cliprect.top || int64_t(sy) + kTileSize - 1 > cliprect.bottom;
+        const uint8_t* map_row = row_inside ? map.data.data() + my * map.wide : nullptr;
+        const bool wall_row = wall_ok && row_inside && my < wall->high;
+        int64_t mx = first_mx;
+        for (int32_t sx = start_x; sx < dest->w; sx += kTileSize) {
+            int32_t t;
+            if (map_row && mx >= 0 && mx < map.wide) {
+                t = map_row[mx];
+                if (t == 0 && map.layer > 0) t = -1;  // tile 0 is empty on every layer but the first
+                if (t >= 0 && mode > 0) {
+                    if (wall_row && mx < wall->wide) {
+                        if ((mode == 2) != ((wall->data[size_t(my * wall->wide + mx)] & kOverheadBit) != 0)) t = -1;
+                    } else if (mode == 2) {
+                        t = -1;
+                    }
+                }
+            } else {
+                t = outside_shown;
+            }
+            if (wrap && ++mx == map.wide) mx = 0;
+            if (!wrap) ++mx;
             if (t < 0) continue;
-            if (!noanim) t = animate_tile(t);
-            if (!strip_has_tile(strip, t)) continue;
-            tile.image = strip->image + t * tile_bytes;
+            if (!noanim) t = animated(t, anim_offset);
+            if (t < 0 || t >= strip_tiles) continue;
+            const uint8_t* image = strip->image + t * tile_bytes;
+            if (!row_clipped && sx >= cliprect.left && int64_t(sx) + kTileSize - 1 <= cliprect.right) {
+                blit_tile20_8bit(image, strip_mask + t * tile_bytes, strip->pitch,
+                                 dest->image + int64_t(sy) * dest->pitch + sx, dest->pitch, transparent);
+                continue;
+            }
+            tile.image = const_cast<uint8_t*>(image);
             tile.mask = strip->mask ? strip->mask + t * tile_bytes : nullptr;
             drawclipped(&tile, dest, nullptr, sx, sy, transparent);
         }
