@@ -2,7 +2,9 @@
 #include "gamedata/zonemaps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "foundation/debuglog.h"
@@ -105,30 +107,6 @@ void put_run(std::string& bytes, int64_t& run) {
     }
 }
 
-// The run lengths of a zone along a row of the area: inside[c] for the
-// columns from `first` (the area's first column on the map). The columns of
-// the area left of the map count as outside.
-std::string encode_row(const std::vector<uint8_t>& inside_at, int64_t first, const ZoneArea& area) {
-    std::string bytes;
-    size_t c = 0;
-    while (c < inside_at.size() && !inside_at[c]) ++c;  // outside up to where the zone is met
-    int64_t run = int64_t(c) + (first - area.x);
-    bool inside = false;
-    for (; c < inside_at.size(); ++c) {
-        put_run(bytes, run);
-        if (bool(inside_at[c]) == inside) {
-            ++run;
-        } else {
-            bytes += static_cast<char>(run);
-            inside = !inside;
-            run = 1;
-        }
-    }
-    put_run(bytes, run);
-    if (run != 0) bytes += static_cast<char>(run);
-    return bytes;
-}
-
 void reset(ZoneMap& zmap) {
     zmap = ZoneMap{};
 }
@@ -157,15 +135,47 @@ bool set_tile(ZoneMap& zmap, int32_t id, int32_t x, int32_t y, ZoneInfo& info) {
     return true;
 }
 
+// The four tiles of one block row that share the zone's block slot, words
+// at `words`, taken as one 64-bit value: false, with nothing changed, when
+// one is crowded or one that lacks the zone is full, for the caller to go
+// tile by tile.
+bool set_four(uint16_t* words, int slot, ZoneInfo& info) {
+    constexpr uint64_t kLanes = 0x0001000100010001ull;
+    constexpr uint64_t kTop = 0x8000800080008000ull;  // the crowded bits
+    uint64_t w;
+    std::memcpy(&w, words, sizeof w);
+    if (w & kTop) return false;
+    const uint64_t bits = kLanes << slot;
+    const uint64_t missing = ~w & bits;
+    if (!missing) return true;
+    // A lane whose 15 slot bits are all set turns into exactly bit 15 when 1 is added.
+    const uint64_t full = ((w & ~kTop) + kLanes) & kTop;
+    if (full & ((missing >> slot) << 15)) return false;
+    w |= bits;
+    std::memcpy(words, &w, sizeof w);
+    // One bit per lane at most: multiplying by the lane pattern sums the
+    // lanes into the top one (no popcount instruction on the base x86-64).
+    info.numtiles += int32_t(((missing >> slot) * kLanes) >> 48);
+    return true;
+}
+
 // set_tile for the tiles x0..x1 of row y (all on the map), as loading
-// sets them. Within one block the zone's slot is found once; crowded tiles
-// and a block without a free slot go tile by tile.
-void set_run(ZoneMap& zmap, int32_t id, int32_t x0, int32_t x1, int32_t y, ZoneInfo& info) {
+// sets them. Within one block the zone's slot is found once, and it is
+// remembered per block column (slot_hint, -1 unknown) for the rows below,
+// checked before use; crowded tiles and a block without a free slot go tile
+// by tile.
+void set_run(ZoneMap& zmap, int32_t id, int32_t x0, int32_t x1, int32_t y, ZoneInfo& info, int8_t* slot_hint) {
     uint16_t* words = zmap.bitmap.data() + tile_index(zmap, 0, y);
     for (int32_t bx = x0; bx <= x1;) {
         const int32_t block_end = std::min(x1, bx / 4 * 4 + 3);
         uint16_t* list = zmap.zoneIDmap.data() + block_index(zmap, bx, y);
-        int slot = first_slot_of(list, id);
+        int8_t& hint = slot_hint[bx / 4];
+        int slot = hint >= 0 && list[hint] == id ? hint : first_slot_of(list, id);
+        if (slot >= 0 && block_end - bx == 3 && set_four(words + bx, slot, info)) {
+            hint = int8_t(slot);
+            bx = block_end + 1;
+            continue;
+        }
         for (int32_t x = bx; x <= block_end; ++x) {
             uint16_t& word = words[x];
             if (word & kZoneCrowdedBit || slot < 0) {
@@ -184,38 +194,97 @@ void set_run(ZoneMap& zmap, int32_t id, int32_t x0, int32_t x1, int32_t y, ZoneI
             word |= bit;
             ++info.numtiles;
         }
+        hint = int8_t(slot);
         bx = block_end + 1;
     }
 }
 
-// The zones of row y within columns first..last, in order of first
-// appearance (slot order within a tile), each with its membership there.
-struct RowZones {
+// Encodes the rows of an area. Walking a row once, it gives each zone met a
+// place (in order of first appearance, slot order within a tile) and keeps
+// for each the column where its current run began; where a tile's zones
+// differ from the last tile's, the runs of the zones that came or went end
+// there. At most 64 zones can be followed in a row this way; a row with
+// more is done again zone by zone.
+struct RowEncoder {
+    static constexpr size_t kMask = 64;
+    std::vector<uint8_t> place_of;  // per zone id: its place in the row + 1, 0 when not met
     std::vector<int32_t> ids;
-    std::vector<std::vector<uint8_t>> inside;  // per id, per column from first
+    std::vector<std::string> spans;
+    std::vector<int64_t> run_start;
+
+    RowEncoder() : place_of(size_t(kMaxZoneId) + 1, 0) {}
+
+    static void put(std::string& bytes, int64_t run) {
+        put_run(bytes, run);
+        bytes += static_cast<char>(run);
+    }
+
+    // False when the row holds more zones than a mask follows.
+    bool encode(const ZoneMap& zmap, int32_t y, int64_t first, int64_t last, const ZoneArea& area) {
+        for (int32_t id : ids) place_of[size_t(id)] = 0;
+        ids.clear();
+        uint64_t before = 0;
+        uint16_t last_word = 0;  // the last tile whose zones were looked up, and what it gave
+        const uint16_t* last_list = nullptr;
+        uint64_t last_here = 0;
+        for (int64_t x = first; x <= last; ++x) {
+            const uint16_t word = zmap.bitmap[tile_index(zmap, int32_t(x), y)];
+            uint64_t here = 0;
+            const uint16_t* list = (word & kSlotBits) ? tile_list(zmap, int32_t(x), y, word) : nullptr;
+            if (list && list == last_list && word == last_word) {
+                here = last_here;  // the same list and bits: the same zones
+            } else if (list) {
+                last_list = list;
+                last_word = word;
+                for (uint32_t bits = word & kSlotBits; bits && list; bits &= bits - 1) {
+                    const int32_t id = list[std::countr_zero(bits)];
+                    size_t place = place_of[size_t(id)];
+                    if (!place) {
+                        if (ids.size() == kMask) return false;
+                        ids.push_back(id);
+                        place = ids.size();
+                        place_of[size_t(id)] = uint8_t(place);
+                        if (spans.size() < place) {
+                            spans.emplace_back();
+                            run_start.push_back(0);
+                        }
+                        spans[place - 1].clear();
+                        run_start[place - 1] = area.x;  // outside from the area's left edge
+                    }
+                    here |= uint64_t(1) << (place - 1);
+                }
+                last_here = here;
+            }
+            for (uint64_t changed = here ^ before; changed; changed &= changed - 1) {
+                const int k = std::countr_zero(changed);
+                put(spans[size_t(k)], x - run_start[size_t(k)]);
+                run_start[size_t(k)] = x;
+            }
+            before = here;
+        }
+        for (size_t k = 0; k < ids.size(); ++k) {
+            const int64_t run = last + 1 - run_start[k];
+            if (run != 0) put(spans[k], run);
+        }
+        return true;
+    }
 };
 
-void row_zones(const ZoneMap& zmap, int32_t y, int64_t first, int64_t last, RowZones& row) {
-    row.ids.clear();
-    const size_t width = size_t(last - first + 1);
-    for (int64_t x = first; x <= last; ++x) {
-        const uint16_t word = zmap.bitmap[tile_index(zmap, int32_t(x), y)];
-        if (!(word & kSlotBits)) continue;
-        const uint16_t* list = tile_list(zmap, int32_t(x), y, word);
-        if (!list) continue;
-        for (int i = 0; i < kZoneSlots; ++i) {
-            if (!(word & (1u << i))) continue;
-            const int32_t id = list[i];
-            size_t k = 0;
-            while (k < row.ids.size() && row.ids[k] != id) ++k;
-            if (k == row.ids.size()) {
-                row.ids.push_back(id);
-                if (row.inside.size() < row.ids.size()) row.inside.emplace_back();
-                row.inside[k].assign(width, 0);
-            }
-            row.inside[k][size_t(x - first)] = 1;
+// One zone's runs along a row, tested tile by tile: for rows with more zones
+// than RowEncoder follows.
+std::string encode_zone_row(const ZoneMap& zmap, int32_t id, int32_t y, int64_t first, int64_t last,
+                            const ZoneArea& area) {
+    std::string bytes;
+    int64_t run_start = area.x;
+    bool inside = false;
+    for (int64_t x = first; x <= last; ++x)
+        if (CheckZoneAtTile(zmap, id, int32_t(x), y) != inside) {
+            RowEncoder::put(bytes, x - run_start);
+            run_start = x;
+            inside = !inside;
         }
-    }
+    if (last + 1 - run_start != 0) RowEncoder::put(bytes, last + 1 - run_start);
+    return bytes;
 }
 
 }  // namespace
@@ -372,14 +441,27 @@ void SerializeZoneTiles(const ZoneMap& zmap, ReloadNode* parent, const ZoneArea&
     ReloadNode* rows = AppendChild(parent, "rows");
     const int64_t first = std::max<int64_t>(0, area.x);
     const int64_t last = std::min<int64_t>(int64_t(zmap.wide) - 1, int64_t(area.x) + area.w - 1);
-    RowZones zones;
+    RowEncoder encoder;
+    std::vector<int32_t> order, here;
     for (int64_t y = area.y; y < int64_t(area.y) + area.h; ++y) {
         ReloadNode* row = AppendChildInt(rows, "y", y - area.y);
         if (y < 0 || y >= zmap.high || first > last) continue;
-        row_zones(zmap, int32_t(y), first, last, zones);
-        for (size_t k = 0; k < zones.ids.size(); ++k) {
-            const std::string spans = encode_row(zones.inside[k], first, area);
-            ReloadNode* zone = AppendChildInt(row, "zone", zones.ids[k]);
+        if (encoder.encode(zmap, int32_t(y), first, last, area)) {
+            for (size_t k = 0; k < encoder.ids.size(); ++k) {
+                ReloadNode* zone = AppendChildInt(row, "zone", encoder.ids[k]);
+                SetNodeBytes(AppendChild(zone, "spans"), encoder.spans[k].data(), int(encoder.spans[k].size()));
+            }
+            continue;
+        }
+        order.clear();
+        for (int64_t x = first; x <= last; ++x) {
+            GetZonesAtTile(zmap, here, int32_t(x), int32_t(y));
+            for (int32_t id : here)
+                if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+        }
+        for (int32_t id : order) {
+            const std::string spans = encode_zone_row(zmap, id, int32_t(y), first, last, area);
+            ReloadNode* zone = AppendChildInt(row, "zone", id);
             SetNodeBytes(AppendChild(zone, "spans"), spans.data(), int(spans.size()));
         }
     }
@@ -412,6 +494,8 @@ void DeserializeZoneTiles(ZoneMap& zmap, ReloadNode* parent) {
         debug("DeserializeZoneTiles: No 'rows' node!");
         return;
     }
+    // Slot hints per zone (by its place in the list) and block column.
+    std::vector<int8_t> hints;
     for (ReloadNode* row = FirstChildNode(rows, "y"); row; row = NextSiblingNode(row, "y")) {
         const int64_t y = GetNodeInt(row);
         for (ReloadNode* zone = FirstChildNode(row, "zone"); zone; zone = NextSiblingNode(zone, "zone")) {
@@ -424,6 +508,9 @@ void DeserializeZoneTiles(ZoneMap& zmap, ReloadNode* parent) {
             const char* bytes = spans ? GetNodeStringData(spans) : nullptr;
             const int length = spans && bytes ? GetNodeStringLen(spans) : 0;
             ZoneInfo& info = *GetZoneInfo(zmap, int32_t(id));
+            const size_t place = size_t(&info - zmap.zones.data());
+            if (hints.size() < (place + 1) * size_t(zmap.wide4)) hints.resize((place + 1) * size_t(zmap.wide4), -1);
+            int8_t* zone_hints = hints.data() + place * size_t(zmap.wide4);
             int64_t x = 0;
             for (int i = 0; i + 1 < length; i += 2) {
                 x += static_cast<uint8_t>(bytes[i]);
@@ -431,7 +518,7 @@ void DeserializeZoneTiles(ZoneMap& zmap, ReloadNode* parent) {
                 // Tiles off the map are skipped, not set.
                 const int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(x + count, zmap.wide) - 1;
                 if (y >= 0 && y < zmap.high && from <= to)
-                    set_run(zmap, int32_t(id), int32_t(from), int32_t(to), int32_t(y), info);
+                    set_run(zmap, int32_t(id), int32_t(from), int32_t(to), int32_t(y), info, zone_hints);
                 x += count;
             }
         }

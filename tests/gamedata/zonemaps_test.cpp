@@ -229,6 +229,12 @@ std::string saved_spans(const std::string& path, int64_t y, int64_t id) {
     return out;
 }
 
+std::vector<int32_t> zones_at_of(const ZoneMap& zmap, int32_t x, int32_t y) {
+    std::vector<int32_t> out;
+    GetZonesAtTile(zmap, out, x, y);
+    return out;
+}
+
 std::string bytes_of(std::initializer_list<int> values) {
     std::string s;
     for (int v : values) s += static_cast<char>(v);
@@ -260,6 +266,29 @@ TEST_F(ZoneMaps, SpansOfARow) {
         EXPECT_EQ(GetZoneInfo(back, 1)->numtiles, c.to - c.from + 1) << c.what;
         DeleteZoneMap(back);
     }
+    EXPECT_EQ(read_log(), "");
+}
+
+TEST_F(ZoneMaps, AGapInsideABlockEndsTheRun) {
+    CreateZoneMap(zmap, 8, 1);
+    SetZoneTile(zmap, 4, 0, 0);
+    SetZoneTile(zmap, 4, 2, 0);  // column 1 between them is empty; same block, same word
+    SaveZoneMap(zmap, tmp.file("gap.z"));
+    EXPECT_EQ(saved_spans(tmp.file("gap.z"), 0, 4), bytes_of({0, 1, 1, 1, 5}));
+}
+
+TEST_F(ZoneMaps, ARowOfMoreZonesThanOneMaskFollows) {
+    CreateZoneMap(zmap, 80, 2);
+    for (int32_t x = 0; x < 80; ++x) SetZoneTile(zmap, x + 1, x, 0);  // 80 zones in row 0
+    SetZoneTile(zmap, 3, 5, 1);
+    SaveZoneMap(zmap, tmp.file("many.z"));
+    EXPECT_EQ(saved_spans(tmp.file("many.z"), 0, 70), bytes_of({69, 1, 10}));
+    EXPECT_EQ(saved_spans(tmp.file("many.z"), 0, 1), bytes_of({0, 1, 79}));
+    EXPECT_EQ(saved_spans(tmp.file("many.z"), 1, 3), bytes_of({5, 1, 74}));
+    ZoneMap back;
+    LoadZoneMap(back, tmp.file("many.z"));
+    for (int32_t x = 0; x < 80; ++x) EXPECT_EQ(zones_at_of(back, x, 0), std::vector<int32_t>{x + 1}) << x;
+    DeleteZoneMap(back);
     EXPECT_EQ(read_log(), "");
 }
 
