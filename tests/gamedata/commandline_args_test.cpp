@@ -11,6 +11,7 @@
 #include "foundation/services.h"
 #include "gamedata/commandline.h"
 #include "presentation/textinput.h"
+#include "support/commandlinefixture.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"
 
@@ -23,38 +24,19 @@ int claim_errlvl(const std::string& name, const std::string& value) {
     return 2;
 }
 
-class CommandLineWalk : public TempDirTest {
+// None of these command lines may end the program; the test programs fail
+// at once on an end no test expects.
+class CommandLineWalk : public CommandLineTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        use_test_backend();
-        saved_orig_dir = orig_dir;
-        orig_dir = tmp.path();
-        saved_log_dir = log_dir;
-        // None of these command lines may end the program; the test
-        // programs fail at once on an end no test expects.
+        CommandLineTest::SetUp();
         field_hooks.game_setoption = claim_errlvl;
-        reset();
-    }
-    void TearDown() override {
-        reset();
-        orig_dir = saved_orig_dir;
-        log_dir = saved_log_dir;
-        init_backend_list();
-        TempDirTest::TearDown();
-    }
-    static void reset() {
-        cmdline_args.redim(0, 0);
-        cmdline_args[0].clear();
-        time_upgrade = full_upgrade = no_native_kbd = false;
         claimed.clear();
     }
-    static std::vector<std::string> leftovers() {
-        std::vector<std::string> out;
-        for (int i = 1; i <= cmdline_args.ubound(); ++i) out.push_back(cmdline_args[i]);
-        return out;
+    static void reset() {
+        CommandLineTest::reset();
+        claimed.clear();
     }
-    std::string saved_orig_dir, saved_log_dir;
 };
 
 TEST_F(CommandLineWalk, TheFirstEmptyArgumentEndsIt) {

@@ -16,6 +16,7 @@
 #include "presentation/inputrecording.h"
 #include "presentation/textinput.h"
 #include "support/exitguard.h"
+#include "support/commandlinefixture.h"
 #include "support/tempdir.h"
 #include "support/testbackend.h"
 
@@ -40,38 +41,13 @@ std::string regex_quote(const std::string& text) {
 
 std::string whole_text(const std::string& text) { return "<<" + regex_quote(text) + ">>"; }
 
-class CommandLine : public TempDirTest {
+class CommandLine : public CommandLineTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        use_test_backend();
-        saved_orig_dir = orig_dir;
-        orig_dir = tmp.path();
-        cmdline_args.redim(0, 0);
-        cmdline_args[0].clear();
-        time_upgrade = full_upgrade = no_native_kbd = false;
+        CommandLineTest::SetUp();
         message_screen_hooks.startup_error_screen = marked_startup_screen;
         set_terminal_check(no_terminal);
     }
-    void TearDown() override {
-        stop_recording_input();
-        stop_replaying_input();
-        orig_dir = saved_orig_dir;
-        time_upgrade = full_upgrade = no_native_kbd = false;
-        cmdline_args.redim(0, 0);
-        init_backend_list();
-        TempDirTest::TearDown();
-    }
-    static std::vector<std::string> leftovers() {
-        std::vector<std::string> out;
-        for (int i = 1; i <= cmdline_args.ubound(); ++i) out.push_back(cmdline_args[i]);
-        return out;
-    }
-    static void run(std::vector<std::string> args) {
-        args.insert(args.begin(), "torvanel-game");
-        process_command_line(args);
-    }
-    std::string saved_orig_dir;
 };
 
 TEST(SwitchArgs, OnlyADashStartsASwitch) {
