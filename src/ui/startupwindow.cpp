@@ -15,7 +15,7 @@ namespace {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kMargin = 8;
 constexpr int kLineHeight = 10;
-constexpr int kColumns = (kWidth - 2 * kMargin) / 8 - 1;             // 78
+constexpr int kColumns = (kWidth - 2 * kMargin) / 8;                 // 78
 constexpr int kRows = (kHeight - 2 * kMargin) / kLineHeight;         // 46
 constexpr Uint8 kInk = 1;
 
