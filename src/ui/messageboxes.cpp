@@ -56,6 +56,7 @@ int show_error_box(const std::string& message, bool) {
     if (!message_screens_can_draw()) return kErrorScreenNotShown;
     // The game's own palette or colours may be what went wrong: the screen
     // uses the built-in ones, and the game's are put back afterwards.
+    const MasterPalette shown_before = output_palette();
     MasterPalette look;
     load_default_master_palette(look);
     setpal(look);
@@ -65,5 +66,9 @@ int show_error_box(const std::string& message, bool) {
     present_page(kErrorScreenPage);
     setwait(kKeyDelayMs);
     dowait();
-    return waitforanykey();
+    const int key = waitforanykey();
+    // With no game data to put the game's look back, the palette on screen
+    // at least returns.
+    if (!message_screen_hooks.restore_game_look) setpal(shown_before);
+    return key;
 }

@@ -161,6 +161,15 @@ TEST_F(MessageBoxTest, ErrorScreenShowsTheDefaultLookAndPutsTheGameBack) {
     EXPECT_EQ(logged(), "error: unlumpfile: bad lump\r\n");
 }
 
+TEST_F(MessageBoxTest, WithoutGameDataThePaletteOnScreenStillReturns) {
+    message_screen_hooks.restore_game_look = nullptr;
+    presentation_hooks.use_default_ui_colours = nullptr;
+    show_error_screen("no game yet", false);
+    EXPECT_EQ(output_palette(), game_palette());
+    EXPECT_EQ(ui_colour(13), 113);
+    expect_logged_errors();
+}
+
 TEST_F(MessageBoxTest, EscapeOnTheErrorScreenEndsTheProgramKeepingTheLog) {
     field_hooks.exit_program = nullptr;  // the real exit
     on_poll = [] { testgfx_press_key(kScEsc); };
