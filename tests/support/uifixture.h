@@ -43,15 +43,16 @@ inline void cache_test_border_set(int set) {
     frame_unload(&f);  // the cache keeps it
 }
 
-// A row of a Frame as runs, "colour x count" joined by blanks: "1x16 3x4".
-inline std::string row_runs(const Frame* f, int y, int x0, int x1) {
+// count pixels of a Frame from (x, y), stepping by (dx, dy), as runs of
+// "colour x count" joined by blanks: "1x16 3x4".
+inline std::string pixel_runs(const Frame* f, int x, int y, int dx, int dy, int count) {
     std::string out;
-    int x = x0;
-    while (x <= x1) {
-        const int c = readpixel(f, x, y);
+    int i = 0;
+    while (i < count) {
+        const int c = readpixel(f, x + dx * i, y + dy * i);
         int n = 0;
-        while (x <= x1 && readpixel(f, x, y) == c) {
-            ++x;
+        while (i < count && readpixel(f, x + dx * i, y + dy * i) == c) {
+            ++i;
             ++n;
         }
         if (!out.empty()) out += ' ';
@@ -59,21 +60,9 @@ inline std::string row_runs(const Frame* f, int y, int x0, int x1) {
     }
     return out;
 }
-
+inline std::string row_runs(const Frame* f, int y, int x0, int x1) { return pixel_runs(f, x0, y, 1, 0, x1 - x0 + 1); }
 inline std::string column_runs(const Frame* f, int x, int y0, int y1) {
-    std::string out;
-    int y = y0;
-    while (y <= y1) {
-        const int c = readpixel(f, x, y);
-        int n = 0;
-        while (y <= y1 && readpixel(f, x, y) == c) {
-            ++y;
-            ++n;
-        }
-        if (!out.empty()) out += ' ';
-        out += std::to_string(c) + "x" + std::to_string(n);
-    }
-    return out;
+    return pixel_runs(f, x, y0, 0, 1, y1 - y0 + 1);
 }
 
 class UiTest : public GameFolderTest {

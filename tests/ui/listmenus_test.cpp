@@ -77,21 +77,19 @@ TEST_F(ListMenuTest, ColoursOfTheRows) {
     EXPECT_EQ(colours_in_row(0, 24), std::set<int>{44});
 
     // Active: the cursor item blinks, one phase per draw.
-    std::set<int> cursor, disabled_cursor;
-    for (int draw = 0; draw < 2; ++draw) {
-        frame_clear(page(0), 0);
-        state.pt = 2;
-        standardmenu(items, state, 0, 0, 0, false, true);
-        auto row = colours_in_row(0, 16);
-        cursor.insert(row.begin(), row.end());
-    }
-    for (int draw = 0; draw < 2; ++draw) {
-        frame_clear(page(0), 0);
-        state.pt = 4;
-        standardmenu(items, state, 0, 0, 0, false, true);
-        auto row = colours_in_row(0, 32);
-        disabled_cursor.insert(row.begin(), row.end());
-    }
+    auto colours_over_two_draws = [&](int pt) {
+        std::set<int> found;
+        for (int draw = 0; draw < 2; ++draw) {
+            frame_clear(page(0), 0);
+            state.pt = pt;
+            standardmenu(items, state, 0, 0, 0, false, true);
+            const auto row = colours_in_row(0, 8 * pt);
+            found.insert(row.begin(), row.end());
+        }
+        return found;
+    };
+    const std::set<int> cursor = colours_over_two_draws(2);
+    const std::set<int> disabled_cursor = colours_over_two_draws(4);
     EXPECT_EQ(cursor, (std::set<int>{103, 104}));
     EXPECT_EQ(disabled_cursor, (std::set<int>{105, 106}));
     array_free(&items);
