@@ -67,13 +67,27 @@ bool started_from_terminal() {
     exit_program(false, code);
 }
 
-int console_error_screen(const std::string& message, bool) {
+}  // namespace
+
+void console_message(const std::string& text) { print_to(stdout, text); }
+
+void console_message_wait(const std::string& text) {
+    print_to(stdout, text);
+    read_console_key();
+}
+
+int console_error_screen(const std::string& message, bool fatal) {
+    if (fatal) {
+        // As at start-up: the terminal has the error line already and the
+        // program ends without waiting; a run without one gets the window.
+        if (!started_from_terminal() && message_screen_hooks.startup_error_screen)
+            message_screen_hooks.startup_error_screen(message);
+        return 0;
+    }
     print_to(stderr, message);
     int key = read_console_key();
     return key < 0 ? 0 : key;
 }
-
-}  // namespace
 
 void reset_message_screens() {
     message_screen_hooks = MessageScreenHooks{};
@@ -90,16 +104,14 @@ void draw_centered_message(const std::string& text, int colour, int page) {
     if (message_screen_hooks.draw_centered_message)
         message_screen_hooks.draw_centered_message(text, colour, page);
     else
-        print_to(stdout, text);
+        console_message(text);
 }
 
 void show_message_wait(const std::string& text) {
-    if (message_screen_hooks.show_message_wait) {
+    if (message_screen_hooks.show_message_wait)
         message_screen_hooks.show_message_wait(text);
-        return;
-    }
-    print_to(stdout, text);
-    read_console_key();
+    else
+        console_message_wait(text);
 }
 
 void show_notice(const std::string& text) {
@@ -128,7 +140,8 @@ void show_error_screen(const std::string& text, bool fatal) {
     print_to(stderr, "error: " + text);
     const std::string message = error_screen_message(text, fatal);
     int key = message_screen_hooks.error_screen ? message_screen_hooks.error_screen(message, fatal)
-                                              : console_error_screen(message, fatal);
+                                              : kErrorScreenNotShown;
+    if (key == kErrorScreenNotShown) key = console_error_screen(message, fatal);
     if (fatal || key == kEscapeScancode) exit_program(false, 1);
     if (message_screen_hooks.restore_game_look) message_screen_hooks.restore_game_look();
     showing = false;

@@ -38,19 +38,34 @@ struct MessageScreenHooks {
     void (*draw_centered_message)(const std::string& text, int colour, int page);
     void (*show_message_wait)(const std::string& text);
     // Shows the error screen's message and waits for a key: its scancode, or
-    // 0 when no key was read.
+    // 0 when no key was read; kErrorScreenNotShown runs the console form.
     int (*error_screen)(const std::string& message, bool fatal);
-    // Puts the game's palette and UI colours back after a non-fatal screen.
+    // Puts the game's palette and UI colours back after a non-fatal screen
+    // (the screen itself shows the built-in default look).
     void (*restore_game_look)();
     // Shows the text in a window of its own, without a graphics backend, and
     // waits for one key; for runs that have no terminal.
     void (*startup_error_screen)(const std::string& text);
 };
 
+// What an error screen hook returns when it cannot show the screen (before
+// the graphics layer runs): the console form is used instead.
+constexpr int kErrorScreenNotShown = -1;
+
 // Null slots run the console form.
 extern MessageScreenHooks message_screen_hooks;
 // Empties the slots and marks no screen showing.
 void reset_message_screens();
+
+// The console forms, which the drawn screens fall back on while there is
+// nothing to draw them on. The message is printed to stdout; the waiting
+// form then waits for a console key. The error screen prints its message to
+// stderr and returns the console key (0 for none): a fatal one waits for no
+// key, and shows the start-up window instead when no terminal started the
+// program.
+void console_message(const std::string& text);
+void console_message_wait(const std::string& text);
+int console_error_screen(const std::string& message, bool fatal);
 
 // The console's key: kEscapeScancode for Escape, 0 for any other key, -1
 // when stdin is not a terminal (nothing is waited for then). Tests put

@@ -6,6 +6,7 @@
 #include "gamedata/commandline.h"
 #include "gamedata/settingsfolder.h"
 #include "gamedata/uicolors.h"
+#include "foundation/messagescreens.h"
 #include "presentation/presentationhooks.h"
 
 void start_gamedata() {
@@ -17,4 +18,6 @@ void start_gamedata() {
     // Until a game's table is loaded, the presentation layer draws with the default one.
     DefaultUIColors(uicolors);
     presentation_hooks.ui_colour = uicolor_of;
+    presentation_hooks.use_default_ui_colours = use_default_uicolors;
+    message_screen_hooks.restore_game_look = restore_game_look;
 }

@@ -11,6 +11,8 @@
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/bmpfiles.h"
+#include "presentation/graphicscore.h"
+#include "presentation/masterpalettes.h"
 
 namespace {
 
@@ -93,4 +95,12 @@ void SaveUIColors(const UIColorTable& colors, int p) {
 int uicolor_of(int index) {
     if (index < 0 || index >= kUIColorCount) return index;
     return uicolors[size_t(index)];
+}
+
+void use_default_uicolors() { DefaultUIColors(uicolors); }
+
+void restore_game_look() {
+    loadpalette(masterpal, current_palette);
+    LoadUIColors(uicolors, current_palette);
+    setpal(masterpal);
 }

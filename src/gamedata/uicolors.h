@@ -35,3 +35,8 @@ void MatchDefaultUIColors(const MasterPalette& pal, UIColorTable& colors);
 
 // uicolors entry index; an index outside the table answers itself.
 int uicolor_of(int index);
+
+// The error screen's look and back: the built-in table in uicolors, then
+// the game's master palette (current_palette) with its table, shown.
+void use_default_uicolors();
+void restore_game_look();

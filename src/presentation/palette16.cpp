@@ -30,10 +30,14 @@ std::string defpal_path(int32_t sprtype) {
 
 // The whole defpal file of a sprite type as signed words; false when missing.
 bool read_defpal_words(int32_t sprtype, std::vector<int32_t>& words) {
-    const std::string path = find_file_anycase(defpal_path(sprtype));
-    if (path.empty()) return false;
+    // Every box and sprite with a default palette reads its word here, so the
+    // name as given is tried before the folder is searched for another case.
+    const std::string given = defpal_path(sprtype);
     std::string bytes;
-    if (!read_file_bytes(path, bytes)) return false;
+    if (!read_file_bytes(given, bytes)) {
+        const std::string path = find_file_anycase(given);
+        if (path.empty() || path == given || !read_file_bytes(path, bytes)) return false;
+    }
     words.clear();
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
         words.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
@@ -143,10 +147,14 @@ Palette16* palette16_load_file(const std::string& path, int32_t num, int32_t spr
 }
 
 Palette16* palette16_load(int32_t num, int32_t sprtype, int32_t sprset) {
-    std::string path = lumpbase + ".pal";
-    const std::string found = find_file_anycase(path);
-    if (!found.empty()) path = found;
+    // The name as given first: a cached palette is then found without a
+    // look at the folder. Only when that fails is another case searched for.
+    const std::string path = lumpbase + ".pal";
     Palette16* p = palette16_load_file(path, num, sprtype, sprset);
+    if (!p) {
+        const std::string found = find_file_anycase(path);
+        if (!found.empty() && found != path) p = palette16_load_file(found, num, sprtype, sprset);
+    }
     if (!p && num >= 0) debug("failed to load palette " + std::to_string(num));
     return p;
 }

@@ -66,6 +66,18 @@ TEST_F(Palette16Test, SharedThroughTheCacheWithReferences) {
     palette16_unload(&c);
 }
 
+TEST_F(Palette16Test, FilesAreFoundInAnyLetterCase) {
+    write_test_file(tmp.file("GAME.PAL"), new_form(2, 3));
+    write_test_file(tmp.file("DEFPAL4.BIN"), word(2) + word(1));
+    Palette16* p = palette16_load(-1, 4, 1);  // set 1's default: palette 1
+    EXPECT_TRUE(colours_are(p, 1));
+    Palette16* q = palette16_load(2);
+    EXPECT_TRUE(colours_are(q, 2));
+    EXPECT_EQ(read_default_pal(4, 0), 2);
+    palette16_unload(&p);
+    palette16_unload(&q);
+}
+
 TEST_F(Palette16Test, NewFormRefusesNumbersAboveItsHighest) {
     write_test_file(pal_path(), new_form(5, 7));  // a seventh palette is there, but not counted
     EXPECT_NE(palette16_load(5), nullptr);

@@ -33,6 +33,7 @@ int run_player(const std::string& folder, const std::vector<std::string>& args) 
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
         ::setenv("APPDATA", folder.c_str(), 1);  // the settings folder is made here
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window that would wait for a key
         ::execv(argv[0], argv.data());
         ::_exit(121);
     }

@@ -21,6 +21,7 @@
 #include "scripts/start.h"
 #include "support/tempdir.h"
 #include "ui/start.h"
+#include "ui/uihooks.h"
 
 namespace {
 
@@ -56,13 +57,8 @@ const std::set<std::string> kDeliberateBlanks = {
     "ScriptHooks.report_script_or_debug", "ScriptHooks.scriptname",
     // The menus are not built yet: joystick calibration and its settings file.
     "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
-    // The ui layer draws the message and error screens once it has boxes;
-    // game data puts the game's palette and UI colours back after one.
-    "MessageScreenHooks.draw_centered_message", "MessageScreenHooks.show_message_wait",
-    "MessageScreenHooks.error_screen", "MessageScreenHooks.restore_game_look",
-    // A start-up window of its own for runs without a terminal: none on
-    // this platform yet, so those runs print the text and end.
-    "MessageScreenHooks.startup_error_screen",
+    // The help viewer is not built yet: F1 in the colour browser.
+    "UiHooks.show_help",
 };
 
 class StartSequence : public TempDirTest {
@@ -105,7 +101,8 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));
-    add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour"}));
+    add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour", "use_default_ui_colours"}));
+    add(slots_of("UiHooks", ui_hooks, {"show_help"}));
 
     for (const auto& [name, filled] : all) {
         if (kDeliberateBlanks.count(name))
