@@ -50,7 +50,7 @@ void zero(IntArray& buf, int first, int count) {
     for (int i = std::max(first, buf.lbound()); i < first + count && i <= buf.ubound(); ++i) buf[i] = 0;
 }
 
-// The same as the savers below, once the number is known to be good.
+// The halves read and written once the attack number is known to be good.
 bool load_old_half(IntArray& buf, int n) { return loadrecord_file(buf, dt6_lump(), kAttackOldWords, n, true); }
 bool load_new_half(IntArray& buf, int n) {
     const int words = new_half_words();

@@ -306,6 +306,25 @@ TEST_F(Attacks, SavingWritesBothHalvesInPlace) {
     EXPECT_EQ(read_log(), "");
 }
 
+TEST_F(Attacks, TheSecondHalfIsSavedWithItsStoredSize) {
+    set_binsize(binATTACK, 600);  // a longer record than this program's
+    AttackLumps a(3);
+    ASSERT_EQ(a.bin.record_bytes, 600);
+    for (int n = 0; n < 3; ++n)
+        for (int w = 40; w < 340; ++w) a.word(n, w, 7 * n + w);
+    a.write(game);
+    const std::string before = bin();
+    IntArray raw;
+    LoadAttackRecord(raw, 1);
+    EXPECT_EQ(raw[339], 7 + 339);  // a word this program does not know
+    raw[45] = 1;
+    SaveAttackRecord(raw, 1);
+    std::string expected = before;
+    expected[600 + 10] = 1;
+    expected[600 + 11] = 0;
+    EXPECT_EQ(bin(), expected);
+}
+
 TEST_F(Attacks, TheHalvesOnTheirOwn) {
     AttackLumps a(2);
     a.word(1, 39, 77);
