@@ -6,19 +6,18 @@
 
 #include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
+#include "foundation/paths.h"
+#include "gamedata/attacks.h"
 #include "gamedata/binsize.h"
+#include "gamedata/enemies.h"
 #include "gamedata/herodefs.h"
+#include "gamedata/items.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/palette16.h"
 
 namespace {
 
-// Where the records keep a picture and its palette, in words.
-constexpr int kEnemyPicture = 53;       // then its palette, then the picture size 0..2
-constexpr int kEnemySize = 55;
-constexpr int kItemEquipSlot = 49;      // 1: a weapon
-constexpr int kItemWeaponPicture = 52;  // then its palette
-constexpr int kAttackRecordBytes = 80;  // ".dt6": the picture in word 0, its palette in word 1
+constexpr int kAttackRecordBytes = 80;  // ".dt6"
 constexpr int kNPCDefinitionsStart = 7; // the map's ".n" lump: definitions from byte 7, picture, palette first
 
 struct SpritePaletteUse {
@@ -54,10 +53,14 @@ RecordLump read_lump(const std::string& path, int64_t record_bytes, int64_t star
     return lump;
 }
 
-// Records 0..the highest number in gen word `highest`, as far as the lump holds them.
-int64_t records_listed(const RecordLump& lump, int highest) {
+// Records 0..the highest number in gen word `highest`, as far as the lump
+// holds them: the loaders then read only records that are there.
+int records_listed(const std::string& path, int64_t record_bytes, int highest) {
+    const std::string found = lump_path_anycase(path);
+    if (record_bytes <= 0 || !file_exists(found)) return 0;
+    const int64_t in_lump = std::max<int64_t>(file_length(found), 0) / record_bytes;
     const int64_t listed = highest <= gen.ubound() ? int64_t(gen[highest]) + 1 : 0;
-    return std::min(listed, lump.count());
+    return int(std::clamp<int64_t>(std::min(listed, in_lump), 0, INT32_MAX));
 }
 
 struct Guess {
@@ -102,9 +105,11 @@ void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
     case 1:
     case 2:
     case 3: {
-        const RecordLump enemies = read_lump(lumpbase + ".dt1", getbinsize(binDT1));
-        for (int64_t id = 0; id < records_listed(enemies, genMaxEnemy); ++id)
-            if (enemies.word(id, kEnemySize) + 1 == sprtype) g.set(enemies.use(id, kEnemyPicture));
+        const int count = records_listed(lumpbase + ".dt1", getbinsize(binDT1), genMaxEnemy);
+        for (int id = 0; id < count; ++id) {
+            EnemyDef enemy;
+            if (load_enemy_data(enemy, id, false) && enemy.size + 1 == sprtype) g.set({enemy.pic, enemy.pal});
+        }
         break;
     }
     case 4:
@@ -112,14 +117,18 @@ void guess_default_pals(int32_t sprtype, IntArray& pals, int32_t highest) {
         guess_map_npcs(g);
         break;
     case 5: {
-        const RecordLump items = read_lump(lumpbase + ".itm", getbinsize(binITM));
-        for (int64_t id = 0; id < records_listed(items, genMaxItem); ++id)
-            if (items.word(id, kItemEquipSlot) == 1) g.set(items.use(id, kItemWeaponPicture));
+        const int count = records_listed(lumpbase + ".itm", getbinsize(binITM), genMaxItem);
+        ItemRecord item;
+        for (int id = 0; id < count; ++id)
+            if (loaditemdata(item, id) && item[kItemEquipSlotWord] == 1)
+                g.set({item[kItemWeaponPictureWord], item[kItemWeaponPictureWord + 1]});
         break;
     }
     case 6: {
-        const RecordLump attacks = read_lump(lumpbase + ".dt6", kAttackRecordBytes);
-        for (int64_t id = 0; id < records_listed(attacks, genMaxAttack); ++id) g.set(attacks.use(id, 0));
+        const int count = records_listed(lumpbase + ".dt6", kAttackRecordBytes, genMaxAttack);
+        IntArray attack(0, kAttackOldWords - 1);
+        for (int id = 0; id < count; ++id)
+            if (LoadOldAttackData(attack, id)) g.set({attack[0], attack[1]});  // picture, palette
         break;
     }
     default:

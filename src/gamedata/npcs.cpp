@@ -128,6 +128,22 @@ int GetNPCD(const NPCType& npcd, int index) {
     return npcd.*kWords[index];
 }
 
+int read_npc_int(const NPCType& npcd, int k) {
+    if (k < 0 || k >= kNPCDefinitionWords) {
+        debug("read_npc_int: " + str(k) + " is an invalid integer offset");
+        return 0;
+    }
+    return npcd.*kWords[k];
+}
+
+void write_npc_int(NPCType& npcd, int k, int value) {
+    if (k < 0 || k >= kNPCDefinitionWords) {
+        debug("write_npc_int: " + str(k) + " is an invalid integer offset");
+        return;
+    }
+    npcd.*kWords[k] = value;
+}
+
 void ClearNPCType(NPCType& npcd) {
     frame_unload(&npcd.sprite);
     palette16_unload(&npcd.pal);

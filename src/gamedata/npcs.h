@@ -66,6 +66,11 @@ bool SaveNPCDefinitions(const std::string& path, std::span<const NPCType> dat, i
 // (SetNPCD) or 0 answered (GetNPCD).
 void SetNPCD(NPCType& npcd, int index, int value);
 int GetNPCD(const NPCType& npcd, int index);
+// The same for the integer fields 0..16, each logging an offset outside
+// them as its own: "read_npc_int: " / "write_npc_int: " + k + " is an
+// invalid integer offset".
+int read_npc_int(const NPCType& npcd, int k);
+void write_npc_int(NPCType& npcd, int k, int value);
 
 // Picture 0, palette -1, the other words 0, sprite and palette released.
 void ClearNPCType(NPCType& npcd);

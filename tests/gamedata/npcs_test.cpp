@@ -154,6 +154,25 @@ TEST_F(NPCData, WordAccessOutOfRangeIsLoggedAndChangesNothing) {
     EXPECT_THAT(log, HasSubstr("Attempt to read NPC data out-of-range. offset=-3"));
 }
 
+TEST_F(NPCData, IntegerFieldsByOffset) {
+    NPCType d;
+    for (int k = 0; k < 17; ++k) write_npc_int(d, k, 100 + k);
+    EXPECT_EQ(d.picture, 100);
+    EXPECT_EQ(d.palette, 101);
+    EXPECT_EQ(d.script, 112);
+    EXPECT_EQ(d.avoidzone, 116);
+    for (int k = 0; k < 17; ++k) EXPECT_EQ(read_npc_int(d, k), GetNPCD(d, k)) << k;
+    EXPECT_EQ(read_log(), "");
+    write_npc_int(d, 17, 1);
+    write_npc_int(d, -1, 1);
+    EXPECT_EQ(read_npc_int(d, 17), 0);
+    EXPECT_EQ(d.avoidzone, 116);
+    EXPECT_EQ(read_log(),
+              "write_npc_int: 17 is an invalid integer offset\r\n"
+              "write_npc_int: -1 is an invalid integer offset\r\n"
+              "read_npc_int: 17 is an invalid integer offset\r\n");
+}
+
 TEST_F(NPCData, ClearingADefinitionLeavesTheDefaultPalette) {
     std::vector<NPCType> dat(2);
     for (NPCType& d : dat)
