@@ -14,6 +14,10 @@
 enum : int {
     kQuitKey = -1,  // the quit pseudo-key
     kScEsc = 1,
+    kScOne = 2,    // digits 1..9 are 2..10
+    kScZero = 11,
+    kScMinus = 12,
+    kScEquals = 13,  // and plus
     kScBackspace = 14,
     kScLeftBracket = 26,
     kScRightBracket = 27,
@@ -27,10 +31,14 @@ enum : int {
     kScCapsLock = 58,
     kScNumLock = 69,
     kScScrollLock = 70,
+    kScHome = 71,
     kScUp = 72,
     kScPageUp = 73,
+    kScNumpadMinus = 74,
     kScLeft = 75,
     kScRight = 77,
+    kScNumpadPlus = 78,
+    kScEnd = 79,
     kScDown = 80,
     kScPageDown = 81,
     kScInsert = 82,

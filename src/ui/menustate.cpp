@@ -11,8 +11,6 @@ bool pending_minus = false;
 
 namespace {
 
-constexpr int kScHome = 71;
-constexpr int kScEnd = 79;
 constexpr int32_t kDefaultMenuSize = 20;
 
 bool pressed(int scancode) { return keyval(scancode) > 1; }
