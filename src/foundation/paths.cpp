@@ -418,6 +418,17 @@ std::string read_first_line(const std::string& path) {
     return first;
 }
 
+bool read_text_lines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string bytes;
+    if (!read_file_bytes(path, bytes)) return false;
+    for_each_line(bytes, [&](const std::string& line) {
+        lines.push_back(line);
+        return true;
+    });
+    return true;
+}
+
 std::string read_text_file(const std::string& path) {
     std::string bytes;
     if (!read_file_bytes(path, bytes)) return "";

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/boundedarray.h"
 
@@ -70,6 +71,9 @@ int rename_file(const std::string& old_path, const std::string& new_path);
 // Text files: lines end at CR, LF or CR LF.
 std::string read_first_line(const std::string& path);
 std::string read_text_file(const std::string& path);
+// Every line of the file in order (a last line without an ending counts);
+// false, the list empty, when the file cannot be read.
+bool read_text_lines(const std::string& path, std::vector<std::string>& lines);
 // Replaces the file safely (replace_file_bytes, foundation/filelayer.h),
 // every "\n" written as "\r\n". A read-only file is kept as it is.
 void write_text_file_crlf(const std::string& text, const std::string& path);
