@@ -198,13 +198,15 @@ void block_rows(uint8_t* d, const uint8_t* s, const uint8_t* m, int64_t dpitch, 
 // a time; at zoom 3 the row above is the one just smoothed, as row order
 // requires.
 template <typename Pixel>
+inline Pixel smoothed_pixel(const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t x) {
+    if (top[x + 1] == bot[x - 1]) return top[x + 1];
+    if (top[x - 1] == bot[x + 1]) return top[x - 1];
+    return mid[x];
+}
+
+template <typename Pixel>
 void smooth_row_in_order(Pixel* mid, const Pixel* top, const Pixel* bot, int64_t from, int64_t to) {
-    for (int64_t x = from; x <= to; ++x) {
-        if (top[x + 1] == bot[x - 1])
-            mid[x] = top[x + 1];
-        else if (top[x - 1] == bot[x + 1])
-            mid[x] = top[x - 1];
-    }
+    for (int64_t x = from; x <= to; ++x) mid[x] = smoothed_pixel(top, mid, bot, x);
 }
 
 #if defined(__SSE2__)
@@ -212,6 +214,18 @@ inline __m128i lanes_equal(__m128i a, __m128i b, uint8_t) { return _mm_cmpeq_epi
 inline __m128i lanes_equal(__m128i a, __m128i b, uint32_t) { return _mm_cmpeq_epi32(a, b); }
 inline __m128i blend(__m128i where, __m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(where, a), _mm_andnot_si128(where, b));
+}
+
+// The 16 bytes of smoothed pixels from pixel x on; old gets those of mid.
+template <typename Pixel>
+inline __m128i smoothed_lanes(const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t x, __m128i& old) {
+    const __m128i up_right = load16(reinterpret_cast<const uint8_t*>(top + x + 1));
+    const __m128i up_left = load16(reinterpret_cast<const uint8_t*>(top + x - 1));
+    const __m128i first = lanes_equal(up_right, load16(reinterpret_cast<const uint8_t*>(bot + x - 1)), Pixel());
+    const __m128i second = lanes_equal(up_left, load16(reinterpret_cast<const uint8_t*>(bot + x + 1)), Pixel());
+    old = load16(reinterpret_cast<const uint8_t*>(mid + x));
+    const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
+    return _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first));
 }
 #endif
 
@@ -223,28 +237,12 @@ void smooth_row_into(Pixel* out, const Pixel* top, const Pixel* mid, const Pixel
     int64_t x = 1;
 #if defined(__SSE2__)
     constexpr int64_t kLanes = 16 / int64_t(sizeof(Pixel));
-    constexpr int64_t P = sizeof(Pixel);
-    const auto* t = reinterpret_cast<const uint8_t*>(top);
-    const auto* m = reinterpret_cast<const uint8_t*>(mid);
-    const auto* b = reinterpret_cast<const uint8_t*>(bot);
-    auto* o = reinterpret_cast<uint8_t*>(out);
     for (; x + kLanes - 1 <= cols - 2; x += kLanes) {
-        const __m128i up_right = load16(t + (x + 1) * P), up_left = load16(t + (x - 1) * P);
-        const __m128i first = lanes_equal(up_right, load16(b + (x - 1) * P), Pixel());
-        const __m128i second = lanes_equal(up_left, load16(b + (x + 1) * P), Pixel());
-        const __m128i old = load16(m + x * P);
-        const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
-        store16(o + x * P, _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first)));
+        __m128i old;
+        store16(reinterpret_cast<uint8_t*>(out + x), smoothed_lanes(top, mid, bot, x, old));
     }
 #endif
-    for (; x <= cols - 2; ++x) {
-        if (top[x + 1] == bot[x - 1])
-            out[x] = top[x + 1];
-        else if (top[x - 1] == bot[x + 1])
-            out[x] = top[x - 1];
-        else
-            out[x] = mid[x];
-    }
+    for (; x <= cols - 2; ++x) out[x] = smoothed_pixel(top, mid, bot, x);
     if (cols > 1) out[cols - 1] = mid[cols - 1];
 }
 
@@ -401,6 +399,136 @@ bool zoom3_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int
     return true;
 }
 
+// Colours that are equal share one index: the smallest pixel value with that
+// colour. Smoothing compares colours, and two pixels are equal as indices
+// exactly when their colours are, so a zoom through a colour table can
+// smooth the indices a byte at a time and look the colours up as it writes.
+void colour_classes(const uint32_t* colours, uint8_t* classes) {
+    constexpr uint32_t kSlots = 512;  // a power of two, at least twice 256
+    int16_t slot[kSlots];
+    std::fill(slot, slot + kSlots, int16_t(-1));
+    for (int32_t v = 0; v < 256; ++v) {
+        uint32_t h = (colours[v] * 0x9E3779B1u) >> 23;
+        while (slot[h] >= 0 && colours[slot[h]] != colours[v]) h = (h + 1) & (kSlots - 1);
+        if (slot[h] < 0) slot[h] = int16_t(v);
+        classes[v] = uint8_t(slot[h]);
+    }
+}
+
+// Source row s tripled, as colours.
+void triple_colours(uint32_t* d, const uint8_t* s, const uint32_t* colours, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+        const __m128i v = _mm_setr_epi32(int32_t(colours[s[x]]), int32_t(colours[s[x + 1]]),
+                                         int32_t(colours[s[x + 2]]), int32_t(colours[s[x + 3]]));
+        auto* o = reinterpret_cast<uint8_t*>(d + 3 * x);
+        store16(o, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+        store16(o + 16, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+        store16(o + 32, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+#endif
+    for (; x < width; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = colours[s[x]];
+}
+
+// Source row s tripled, as colour indices: 4 bytes are written a pixel, the
+// last one past the row.
+void triple_indices(uint8_t* d, const uint8_t* s, const uint32_t* tripled_classes, int32_t width) {
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4) {  // 12 bytes in two stores
+        const uint64_t c = tripled_classes[s[x + 2]];
+        const uint64_t lo = tripled_classes[s[x]] | uint64_t(tripled_classes[s[x + 1]]) << 24 | c << 48;
+        const uint32_t hi = uint32_t(c >> 16) | tripled_classes[s[x + 3]] << 8;
+        std::memcpy(d + 3 * x, &lo, 8);
+        std::memcpy(d + 3 * x + 8, &hi, 4);
+    }
+    for (; x < width; ++x) std::memcpy(d + 3 * x, &tripled_classes[s[x]], 4);
+}
+
+// A row as indices and as colours.
+struct TwoRows {
+    const uint8_t* index;
+    const uint32_t* colour;
+};
+
+// One smoothed row. The indices are worked out into out, 16 at a time; the
+// colours go to d, which already holds those of mid, and only where some of
+// 16 indices change are those pixels worked out again from the colours.
+void smooth_row_twice(uint8_t* out, uint32_t* d, TwoRows top, TwoRows mid, TwoRows bot, int64_t cols) {
+    out[0] = mid.index[0];
+    int64_t x = 1;
+#if defined(__SSE2__)
+    for (; x + 15 <= cols - 2; x += 16) {
+        __m128i old;
+        const __m128i v = smoothed_lanes(top.index, mid.index, bot.index, x, old);
+        store16(out + x, v);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, old)) == 0xFFFF) continue;
+        for (int64_t q = x; q < x + 16; q += 4) {
+            __m128i unused;
+            store16(reinterpret_cast<uint8_t*>(d + q), smoothed_lanes(top.colour, mid.colour, bot.colour, q, unused));
+        }
+    }
+#endif
+    for (; x <= cols - 2; ++x) {
+        out[x] = smoothed_pixel(top.index, mid.index, bot.index, x);
+        d[x] = smoothed_pixel(top.colour, mid.colour, bot.colour, x);
+    }
+    if (cols > 1) out[cols - 1] = mid.index[cols - 1];
+}
+
+// Zoom 3 with smoothing through a colour table. Each source row is tripled
+// twice, as colours and as colour indices (equal for equal colours), into
+// small buffers that stay in the cache. Each destination row is a copy of
+// the tripled colours, written whole rows at a time; smoothing is then
+// worked out on the indices, 16 pixels a step, and where it changes pixels,
+// those are worked out again from the colours of the row above, as written,
+// and the tripled rows. False (nothing done) for rows too wide for the
+// buffers.
+bool zoom3_smoothed_paletted(const uint8_t* src, uint32_t* dest, int32_t width, int32_t height, int32_t pitch,
+                             const uint32_t* colours) {
+    constexpr int64_t kMaxCols = 3 * 1024;
+    const int64_t cols = int64_t(width) * 3;
+    if (cols > kMaxCols) return false;
+    uint8_t classes[256];
+    colour_classes(colours, classes);
+    uint32_t tripled_classes[256];
+    for (int32_t v = 0; v < 256; ++v) tripled_classes[v] = uint32_t(classes[v]) * 0x010101u;
+    uint8_t indices[4][kMaxCols + 1];
+    uint32_t tripled[2][kMaxCols];
+    uint8_t* here = indices[0];   // source row y tripled
+    uint8_t* below = indices[1];  // source row y + 1 tripled
+    uint8_t* above = indices[2];  // the destination row last written
+    uint8_t* out = indices[3];
+    uint32_t* here_colours = tripled[0];
+    uint32_t* below_colours = tripled[1];
+    const size_t rowbytes = size_t(cols) * sizeof(uint32_t);
+    auto smoothed = [&](uint32_t* d, const uint8_t* bot, const uint32_t* bot_colours) {
+        std::memcpy(d, here_colours, rowbytes);
+        smooth_row_twice(out, d, {above, d - pitch}, {here, here_colours}, {bot, bot_colours}, cols);
+        std::swap(above, out);
+    };
+    triple_indices(here, src, tripled_classes, width);
+    triple_colours(here_colours, src, colours, width);
+    std::memcpy(above, here, size_t(cols));
+    std::memcpy(dest, here_colours, rowbytes);  // row 0 has none above it
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* r0 = dest + int64_t(y) * 3 * pitch;
+        if (y > 0) smoothed(r0, here, here_colours);
+        smoothed(r0 + pitch, here, here_colours);
+        if (y + 1 == height) {  // the last row has none below it
+            std::memcpy(r0 + 2 * int64_t(pitch), here_colours, rowbytes);
+            break;
+        }
+        const uint8_t* next = src + int64_t(y + 1) * width;
+        triple_indices(below, next, tripled_classes, width);
+        triple_colours(below_colours, next, colours, width);
+        smoothed(r0 + 2 * int64_t(pitch), below, below_colours);
+        std::swap(here, below);
+        std::swap(here_colours, below_colours);
+    }
+    return true;
+}
+
 // Zoom through a pixel conversion: the first row of each block row is
 // built pixel by pixel, the other zoom - 1 rows are copies of it.
 template <typename In, typename Out, typename Convert>
@@ -538,6 +666,10 @@ void zoom_8bit(const uint8_t* src, uint8_t* dest, int32_t width, int32_t height,
 void zoom_8bit_to_32bit(const uint8_t* src, uint32_t* dest, int32_t width, int32_t height, int32_t pitch,
                         int32_t zoom, int32_t smooth, const uint32_t* colours) {
     if (!colours) return;
+    // Rows that share memory (a pitch shorter than a row) take the general way.
+    if (smooth == 1 && src && dest && width > 0 && height > 0 && int64_t(pitch) >= int64_t(width) * zoom) {
+        if (zoom == 3 && zoom3_smoothed_paletted(src, dest, width, height, pitch, colours)) return;
+    }
     zoom_rows(src, dest, width, height, pitch, zoom, smooth, [colours](uint8_t v) { return colours[v]; });
 }
 
