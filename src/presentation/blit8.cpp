@@ -415,34 +415,35 @@ void colour_classes(const uint32_t* colours, uint8_t* classes) {
     }
 }
 
-// Source row s tripled, as colours.
-void triple_colours(uint32_t* d, const uint8_t* s, const uint32_t* colours, int32_t width) {
+// Source row s tripled, as colours and as colour indices, through a table
+// of both: a colour in the low 32 bits, its index three times over above.
+// The indices are written 8 bytes at a time, up to 2 bytes past the row.
+void triple_row(uint32_t* colour_row, uint8_t* index_row, const uint8_t* s, const uint64_t* both, int32_t width) {
     int32_t x = 0;
 #if defined(__SSE2__)
+    const __m128i low_half = _mm_set1_epi64x(0xFFFFFFFF), high_half = _mm_set1_epi64x(int64_t(0xFFFFFFFF00000000));
     for (; x + 4 <= width; x += 4) {
-        const __m128i v = _mm_setr_epi32(int32_t(colours[s[x]]), int32_t(colours[s[x + 1]]),
-                                         int32_t(colours[s[x + 2]]), int32_t(colours[s[x + 3]]));
-        auto* o = reinterpret_cast<uint8_t*>(d + 3 * x);
-        store16(o, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
-        store16(o + 16, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
-        store16(o + 32, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+        auto entry = [&](int32_t i) { return reinterpret_cast<const double*>(both + s[x + i]); };
+        const __m128 e01 = _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(entry(0)), entry(1)));
+        const __m128 e23 = _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(entry(2)), entry(3)));
+        const __m128i c = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(2, 0, 2, 0)));
+        auto* o = reinterpret_cast<uint8_t*>(colour_row + 3 * x);
+        store16(o, _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 0, 0)));
+        store16(o + 16, _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 2, 1, 1)));
+        store16(o + 32, _mm_shuffle_epi32(c, _MM_SHUFFLE(3, 3, 3, 2)));
+        // The index words of pixels 0 and 1, 2 and 3 side by side, then each
+        // pair closed up to 6 bytes.
+        const __m128i t = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i six = _mm_or_si128(_mm_and_si128(t, low_half), _mm_srli_epi64(_mm_and_si128(t, high_half), 8));
+        store8(index_row + 3 * x, six);
+        _mm_storeh_pd(reinterpret_cast<double*>(index_row + 3 * x + 6), _mm_castsi128_pd(six));
     }
 #endif
-    for (; x < width; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = colours[s[x]];
-}
-
-// Source row s tripled, as colour indices: 4 bytes are written a pixel, the
-// last one past the row.
-void triple_indices(uint8_t* d, const uint8_t* s, const uint32_t* tripled_classes, int32_t width) {
-    int32_t x = 0;
-    for (; x + 4 <= width; x += 4) {  // 12 bytes in two stores
-        const uint64_t c = tripled_classes[s[x + 2]];
-        const uint64_t lo = tripled_classes[s[x]] | uint64_t(tripled_classes[s[x + 1]]) << 24 | c << 48;
-        const uint32_t hi = uint32_t(c >> 16) | tripled_classes[s[x + 3]] << 8;
-        std::memcpy(d + 3 * x, &lo, 8);
-        std::memcpy(d + 3 * x + 8, &hi, 4);
+    for (; x < width; ++x) {
+        colour_row[3 * x] = colour_row[3 * x + 1] = colour_row[3 * x + 2] = uint32_t(both[s[x]]);
+        const uint32_t tripled = uint32_t(both[s[x]] >> 32);
+        std::memcpy(index_row + 3 * x, &tripled, 4);
     }
-    for (; x < width; ++x) std::memcpy(d + 3 * x, &tripled_classes[s[x]], 4);
 }
 
 // A row as indices and as colours.
@@ -451,18 +452,23 @@ struct TwoRows {
     const uint32_t* colour;
 };
 
-// One smoothed row. The indices are worked out into out, 16 at a time; the
-// colours go to d, which already holds those of mid, and only where some of
-// 16 indices change are those pixels worked out again from the colours.
+// One smoothed row, as indices into out and as colours into d. The indices
+// are worked out 16 at a time; where none of them changes, the colours are
+// those of mid, else they are worked out again from the colours.
 void smooth_row_twice(uint8_t* out, uint32_t* d, TwoRows top, TwoRows mid, TwoRows bot, int64_t cols) {
     out[0] = mid.index[0];
+    d[0] = mid.colour[0];
     int64_t x = 1;
 #if defined(__SSE2__)
     for (; x + 15 <= cols - 2; x += 16) {
         __m128i old;
         const __m128i v = smoothed_lanes(top.index, mid.index, bot.index, x, old);
         store16(out + x, v);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, old)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, old)) == 0xFFFF) {
+            for (int64_t q = x; q < x + 16; q += 4)
+                store16(reinterpret_cast<uint8_t*>(d + q), load16(reinterpret_cast<const uint8_t*>(mid.colour + q)));
+            continue;
+        }
         for (int64_t q = x; q < x + 16; q += 4) {
             __m128i unused;
             store16(reinterpret_cast<uint8_t*>(d + q), smoothed_lanes(top.colour, mid.colour, bot.colour, q, unused));
@@ -473,15 +479,18 @@ void smooth_row_twice(uint8_t* out, uint32_t* d, TwoRows top, TwoRows mid, TwoRo
         out[x] = smoothed_pixel(top.index, mid.index, bot.index, x);
         d[x] = smoothed_pixel(top.colour, mid.colour, bot.colour, x);
     }
-    if (cols > 1) out[cols - 1] = mid.index[cols - 1];
+    if (cols > 1) {
+        out[cols - 1] = mid.index[cols - 1];
+        d[cols - 1] = mid.colour[cols - 1];
+    }
 }
 
-// Zoom 3 with smoothing through a colour table. Each source row is tripled
-// twice, as colours and as colour indices (equal for equal colours), into
-// small buffers that stay in the cache. Each destination row is a copy of
-// the tripled colours, written whole rows at a time; smoothing is then
-// worked out on the indices, 16 pixels a step, and where it changes pixels,
-// those are worked out again from the colours of the row above, as written,
+// Zoom 3 with smoothing through a colour table, every destination row
+// written once. Each source row is tripled twice, as colours and as colour
+// indices (equal for equal colours), into small buffers that stay in the
+// cache. Smoothing is worked out on the indices, 16 pixels a step; a step
+// where they all stay copies the tripled colours, one where some change
+// works its pixels out again from the colours of the row above, as written,
 // and the tripled rows. False (nothing done) for rows too wide for the
 // buffers.
 bool zoom3_smoothed_paletted(const uint8_t* src, uint32_t* dest, int32_t width, int32_t height, int32_t pitch,
@@ -491,9 +500,9 @@ bool zoom3_smoothed_paletted(const uint8_t* src, uint32_t* dest, int32_t width, 
     if (cols > kMaxCols) return false;
     uint8_t classes[256];
     colour_classes(colours, classes);
-    uint32_t tripled_classes[256];
-    for (int32_t v = 0; v < 256; ++v) tripled_classes[v] = uint32_t(classes[v]) * 0x010101u;
-    uint8_t indices[4][kMaxCols + 1];
+    uint64_t both[256];  // a colour and its index three times over
+    for (int32_t v = 0; v < 256; ++v) both[v] = colours[v] | uint64_t(classes[v]) * 0x010101u << 32;
+    uint8_t indices[4][kMaxCols + 2];  // a tripled row is written up to 2 bytes past its end
     uint32_t tripled[2][kMaxCols];
     uint8_t* here = indices[0];   // source row y tripled
     uint8_t* below = indices[1];  // source row y + 1 tripled
@@ -503,12 +512,10 @@ bool zoom3_smoothed_paletted(const uint8_t* src, uint32_t* dest, int32_t width, 
     uint32_t* below_colours = tripled[1];
     const size_t rowbytes = size_t(cols) * sizeof(uint32_t);
     auto smoothed = [&](uint32_t* d, const uint8_t* bot, const uint32_t* bot_colours) {
-        std::memcpy(d, here_colours, rowbytes);
         smooth_row_twice(out, d, {above, d - pitch}, {here, here_colours}, {bot, bot_colours}, cols);
         std::swap(above, out);
     };
-    triple_indices(here, src, tripled_classes, width);
-    triple_colours(here_colours, src, colours, width);
+    triple_row(here_colours, here, src, both, width);
     std::memcpy(above, here, size_t(cols));
     std::memcpy(dest, here_colours, rowbytes);  // row 0 has none above it
     for (int32_t y = 0; y < height; ++y) {
@@ -519,9 +526,7 @@ bool zoom3_smoothed_paletted(const uint8_t* src, uint32_t* dest, int32_t width, 
             std::memcpy(r0 + 2 * int64_t(pitch), here_colours, rowbytes);
             break;
         }
-        const uint8_t* next = src + int64_t(y + 1) * width;
-        triple_indices(below, next, tripled_classes, width);
-        triple_colours(below_colours, next, colours, width);
+        triple_row(below_colours, below, src + int64_t(y + 1) * width, both, width);
         smoothed(r0 + 2 * int64_t(pitch), below, below_colours);
         std::swap(here, below);
         std::swap(here_colours, below_colours);
