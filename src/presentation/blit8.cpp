@@ -436,7 +436,7 @@ void triple_row(uint32_t* colour_row, uint8_t* index_row, const uint8_t* s, cons
         const __m128i t = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m128i six = _mm_or_si128(_mm_and_si128(t, low_half), _mm_srli_epi64(_mm_and_si128(t, high_half), 8));
         store8(index_row + 3 * x, six);
-        _mm_storeh_pd(reinterpret_cast<double*>(index_row + 3 * x + 6), _mm_castsi128_pd(six));
+        store8(index_row + 3 * x + 6, _mm_unpackhi_epi64(six, six));
     }
 #endif
     for (; x < width; ++x) {
