@@ -402,7 +402,7 @@ bool zoom3_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int
 // Colours that are equal share one index: the smallest pixel value with that
 // colour. Smoothing compares colours, and two pixels are equal as indices
 // exactly when their colours are, so a zoom through a colour table can
-// smooth the indices a byte at a time and look the colours up as it writes.
+// smooth the indices, a byte a pixel, to find what changes.
 void colour_classes(const uint32_t* colours, uint8_t* classes) {
     constexpr uint32_t kSlots = 512;  // a power of two, at least twice 256
     int16_t slot[kSlots];
@@ -672,9 +672,9 @@ void zoom_8bit_to_32bit(const uint8_t* src, uint32_t* dest, int32_t width, int32
                         int32_t zoom, int32_t smooth, const uint32_t* colours) {
     if (!colours) return;
     // Rows that share memory (a pitch shorter than a row) take the general way.
-    if (smooth == 1 && src && dest && width > 0 && height > 0 && int64_t(pitch) >= int64_t(width) * zoom) {
-        if (zoom == 3 && zoom3_smoothed_paletted(src, dest, width, height, pitch, colours)) return;
-    }
+    if (smooth == 1 && zoom == 3 && src && dest && width > 0 && height > 0 && int64_t(pitch) >= int64_t(width) * 3 &&
+        zoom3_smoothed_paletted(src, dest, width, height, pitch, colours))
+        return;
     zoom_rows(src, dest, width, height, pitch, zoom, smooth, [colours](uint8_t v) { return colours[v]; });
 }
 
