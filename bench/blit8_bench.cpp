@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "presentation/blit8.h"
@@ -122,31 +123,37 @@ BENCHMARK(BM_SmoothZoomTo32AgainstCopy)->Arg(2)->Arg(3)->UseManualTime()->Unit(b
 
 namespace {
 
-// Beside the smoothed zoom 3: each of its 2,304,000 output bytes is one lane
-// of a 16-byte step that reads the four diagonal neighbours and the pixel
-// itself, row after row, the row above being the one just written. This is
-// that pass with the reads and the store alone (no compares or selects),
-// over a zoomed page, against the same copy of the output: what the memory
-// pattern costs by itself.
+// Beside the smoothed zoom 3: each output row is one pass over its colour
+// indices 16 at a time, reading the four diagonal neighbours and the pixel
+// itself and storing the result, that writes the 16 tripled colours of each
+// step into the destination, the row above being the one just written. This
+// is that pass with the reads and stores alone (no compares, no tripling of
+// the source rows), over a zoomed page, against the same copy of the output:
+// what the memory pattern costs by itself.
 void BM_SmoothZoom3Floor(benchmark::State& state) {
     constexpr int kCols = 960, kRows = 600;
-    std::vector<uint32_t> img(size_t(kCols) * kRows, 5), from(img.size(), 1), to(img.size());
+    std::vector<uint32_t> img(size_t(kCols) * kRows), from(img.size(), 1), to(img.size());
+    std::vector<uint32_t> colours(kCols, 5);
+    std::vector<uint8_t> rows(4 * size_t(kCols), 3);
     bench_ratio::against(
         state, 4.0,
         [&] {
-            for (int m = 1; m < kRows - 1; ++m) {
-                uint32_t* mid = img.data() + size_t(m) * kCols;
-                const uint32_t* top = mid - kCols;
-                const uint32_t* bot = mid + kCols;
-                for (int x = 1; x + 3 <= kCols - 2; x += 4) {
-                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x + 1));
-                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + x - 1));
-                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x - 1));
-                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + x + 1));
-                    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + x));
-                    const __m128i v = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(_mm_or_si128(c, d), e));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + x), v);
+            uint8_t* top = rows.data();
+            uint8_t* out = top + kCols;
+            const uint8_t* mid = out + kCols;
+            const uint8_t* bot = mid + kCols;
+            for (int m = 0; m < kRows; ++m) {
+                uint32_t* d = img.data() + size_t(m) * kCols;
+                for (int x = 1; x + 15 <= kCols - 2; x += 16) {
+                    auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+                    const __m128i v = _mm_or_si128(_mm_or_si128(at(top + x + 1), at(bot + x - 1)),
+                                                   _mm_or_si128(_mm_or_si128(at(top + x - 1), at(bot + x + 1)), at(mid + x)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+                    for (int q = x; q < x + 16; q += 4)
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + q),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours.data() + q)));
                 }
+                std::swap(top, out);
             }
             benchmark::ClobberMemory();
         },

@@ -198,13 +198,15 @@ void block_rows(uint8_t* d, const uint8_t* s, const uint8_t* m, int64_t dpitch, 
 // a time; at zoom 3 the row above is the one just smoothed, as row order
 // requires.
 template <typename Pixel>
+inline Pixel smoothed_pixel(const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t x) {
+    if (top[x + 1] == bot[x - 1]) return top[x + 1];
+    if (top[x - 1] == bot[x + 1]) return top[x - 1];
+    return mid[x];
+}
+
+template <typename Pixel>
 void smooth_row_in_order(Pixel* mid, const Pixel* top, const Pixel* bot, int64_t from, int64_t to) {
-    for (int64_t x = from; x <= to; ++x) {
-        if (top[x + 1] == bot[x - 1])
-            mid[x] = top[x + 1];
-        else if (top[x - 1] == bot[x + 1])
-            mid[x] = top[x - 1];
-    }
+    for (int64_t x = from; x <= to; ++x) mid[x] = smoothed_pixel(top, mid, bot, x);
 }
 
 #if defined(__SSE2__)
@@ -212,6 +214,18 @@ inline __m128i lanes_equal(__m128i a, __m128i b, uint8_t) { return _mm_cmpeq_epi
 inline __m128i lanes_equal(__m128i a, __m128i b, uint32_t) { return _mm_cmpeq_epi32(a, b); }
 inline __m128i blend(__m128i where, __m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(where, a), _mm_andnot_si128(where, b));
+}
+
+// The 16 bytes of smoothed pixels from pixel x on; old gets those of mid.
+template <typename Pixel>
+inline __m128i smoothed_lanes(const Pixel* top, const Pixel* mid, const Pixel* bot, int64_t x, __m128i& old) {
+    const __m128i up_right = load16(reinterpret_cast<const uint8_t*>(top + x + 1));
+    const __m128i up_left = load16(reinterpret_cast<const uint8_t*>(top + x - 1));
+    const __m128i first = lanes_equal(up_right, load16(reinterpret_cast<const uint8_t*>(bot + x - 1)), Pixel());
+    const __m128i second = lanes_equal(up_left, load16(reinterpret_cast<const uint8_t*>(bot + x + 1)), Pixel());
+    old = load16(reinterpret_cast<const uint8_t*>(mid + x));
+    const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
+    return _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first));
 }
 #endif
 
@@ -223,28 +237,12 @@ void smooth_row_into(Pixel* out, const Pixel* top, const Pixel* mid, const Pixel
     int64_t x = 1;
 #if defined(__SSE2__)
     constexpr int64_t kLanes = 16 / int64_t(sizeof(Pixel));
-    constexpr int64_t P = sizeof(Pixel);
-    const auto* t = reinterpret_cast<const uint8_t*>(top);
-    const auto* m = reinterpret_cast<const uint8_t*>(mid);
-    const auto* b = reinterpret_cast<const uint8_t*>(bot);
-    auto* o = reinterpret_cast<uint8_t*>(out);
     for (; x + kLanes - 1 <= cols - 2; x += kLanes) {
-        const __m128i up_right = load16(t + (x + 1) * P), up_left = load16(t + (x - 1) * P);
-        const __m128i first = lanes_equal(up_right, load16(b + (x - 1) * P), Pixel());
-        const __m128i second = lanes_equal(up_left, load16(b + (x + 1) * P), Pixel());
-        const __m128i old = load16(m + x * P);
-        const __m128i kept = _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, up_left), second));
-        store16(o + x * P, _mm_xor_si128(kept, _mm_and_si128(_mm_xor_si128(kept, up_right), first)));
+        __m128i old;
+        store16(reinterpret_cast<uint8_t*>(out + x), smoothed_lanes(top, mid, bot, x, old));
     }
 #endif
-    for (; x <= cols - 2; ++x) {
-        if (top[x + 1] == bot[x - 1])
-            out[x] = top[x + 1];
-        else if (top[x - 1] == bot[x + 1])
-            out[x] = top[x - 1];
-        else
-            out[x] = mid[x];
-    }
+    for (; x <= cols - 2; ++x) out[x] = smoothed_pixel(top, mid, bot, x);
     if (cols > 1) out[cols - 1] = mid[cols - 1];
 }
 
@@ -401,6 +399,141 @@ bool zoom3_smoothed(const In* src, Out* dest, int32_t width, int32_t height, int
     return true;
 }
 
+// Colours that are equal share one index: the smallest pixel value with that
+// colour. Smoothing compares colours, and two pixels are equal as indices
+// exactly when their colours are, so a zoom through a colour table can
+// smooth the indices, a byte a pixel, to find what changes.
+void colour_classes(const uint32_t* colours, uint8_t* classes) {
+    constexpr uint32_t kSlots = 512;  // a power of two, at least twice 256
+    int16_t slot[kSlots];
+    std::fill(slot, slot + kSlots, int16_t(-1));
+    for (int32_t v = 0; v < 256; ++v) {
+        uint32_t h = (colours[v] * 0x9E3779B1u) >> 23;
+        while (slot[h] >= 0 && colours[slot[h]] != colours[v]) h = (h + 1) & (kSlots - 1);
+        if (slot[h] < 0) slot[h] = int16_t(v);
+        classes[v] = uint8_t(slot[h]);
+    }
+}
+
+// Source row s tripled, as colours and as colour indices, through a table
+// of both: a colour in the low 32 bits, its index three times over above.
+// The indices are written 8 bytes at a time, up to 2 bytes past the row.
+void triple_row(uint32_t* colour_row, uint8_t* index_row, const uint8_t* s, const uint64_t* both, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i low_half = _mm_set1_epi64x(0xFFFFFFFF), high_half = _mm_set1_epi64x(int64_t(0xFFFFFFFF00000000));
+    for (; x + 4 <= width; x += 4) {
+        auto entry = [&](int32_t i) { return reinterpret_cast<const double*>(both + s[x + i]); };
+        const __m128 e01 = _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(entry(0)), entry(1)));
+        const __m128 e23 = _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(entry(2)), entry(3)));
+        const __m128i c = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(2, 0, 2, 0)));
+        auto* o = reinterpret_cast<uint8_t*>(colour_row + 3 * x);
+        store16(o, _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 0, 0)));
+        store16(o + 16, _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 2, 1, 1)));
+        store16(o + 32, _mm_shuffle_epi32(c, _MM_SHUFFLE(3, 3, 3, 2)));
+        // The index words of pixels 0 and 1, 2 and 3 side by side, then each
+        // pair closed up to 6 bytes.
+        const __m128i t = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i six = _mm_or_si128(_mm_and_si128(t, low_half), _mm_srli_epi64(_mm_and_si128(t, high_half), 8));
+        store8(index_row + 3 * x, six);
+        store8(index_row + 3 * x + 6, _mm_unpackhi_epi64(six, six));
+    }
+#endif
+    for (; x < width; ++x) {
+        colour_row[3 * x] = colour_row[3 * x + 1] = colour_row[3 * x + 2] = uint32_t(both[s[x]]);
+        const uint32_t tripled = uint32_t(both[s[x]] >> 32);
+        std::memcpy(index_row + 3 * x, &tripled, 4);
+    }
+}
+
+// A row as indices and as colours.
+struct TwoRows {
+    const uint8_t* index;
+    const uint32_t* colour;
+};
+
+// One smoothed row, as indices into out and as colours into d. The indices
+// are worked out 16 at a time; where none of them changes, the colours are
+// those of mid, else they are worked out again from the colours.
+void smooth_row_twice(uint8_t* out, uint32_t* d, TwoRows top, TwoRows mid, TwoRows bot, int64_t cols) {
+    out[0] = mid.index[0];
+    d[0] = mid.colour[0];
+    int64_t x = 1;
+#if defined(__SSE2__)
+    for (; x + 15 <= cols - 2; x += 16) {
+        __m128i old;
+        const __m128i v = smoothed_lanes(top.index, mid.index, bot.index, x, old);
+        store16(out + x, v);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, old)) == 0xFFFF) {
+            for (int64_t q = x; q < x + 16; q += 4)
+                store16(reinterpret_cast<uint8_t*>(d + q), load16(reinterpret_cast<const uint8_t*>(mid.colour + q)));
+            continue;
+        }
+        for (int64_t q = x; q < x + 16; q += 4) {
+            __m128i unused;
+            store16(reinterpret_cast<uint8_t*>(d + q), smoothed_lanes(top.colour, mid.colour, bot.colour, q, unused));
+        }
+    }
+#endif
+    for (; x <= cols - 2; ++x) {
+        out[x] = smoothed_pixel(top.index, mid.index, bot.index, x);
+        d[x] = smoothed_pixel(top.colour, mid.colour, bot.colour, x);
+    }
+    if (cols > 1) {
+        out[cols - 1] = mid.index[cols - 1];
+        d[cols - 1] = mid.colour[cols - 1];
+    }
+}
+
+// Zoom 3 with smoothing through a colour table, every destination row
+// written once. Each source row is tripled twice, as colours and as colour
+// indices (equal for equal colours), into small buffers that stay in the
+// cache. Smoothing is worked out on the indices, 16 pixels a step; a step
+// where they all stay copies the tripled colours, one where some change
+// works its pixels out again from the colours of the row above, as written,
+// and the tripled rows. False (nothing done) for rows too wide for the
+// buffers.
+bool zoom3_smoothed_paletted(const uint8_t* src, uint32_t* dest, int32_t width, int32_t height, int32_t pitch,
+                             const uint32_t* colours) {
+    constexpr int64_t kMaxCols = 3 * 1024;
+    const int64_t cols = int64_t(width) * 3;
+    if (cols > kMaxCols) return false;
+    uint8_t classes[256];
+    colour_classes(colours, classes);
+    uint64_t both[256];  // a colour and its index three times over
+    for (int32_t v = 0; v < 256; ++v) both[v] = colours[v] | uint64_t(classes[v]) * 0x010101u << 32;
+    uint8_t indices[4][kMaxCols + 2];  // a tripled row is written up to 2 bytes past its end
+    uint32_t tripled[2][kMaxCols];
+    uint8_t* here = indices[0];   // source row y tripled
+    uint8_t* below = indices[1];  // source row y + 1 tripled
+    uint8_t* above = indices[2];  // the destination row last written
+    uint8_t* out = indices[3];
+    uint32_t* here_colours = tripled[0];
+    uint32_t* below_colours = tripled[1];
+    const size_t rowbytes = size_t(cols) * sizeof(uint32_t);
+    auto smoothed = [&](uint32_t* d, const uint8_t* bot, const uint32_t* bot_colours) {
+        smooth_row_twice(out, d, {above, d - pitch}, {here, here_colours}, {bot, bot_colours}, cols);
+        std::swap(above, out);
+    };
+    triple_row(here_colours, here, src, both, width);
+    std::memcpy(above, here, size_t(cols));
+    std::memcpy(dest, here_colours, rowbytes);  // row 0 has none above it
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* r0 = dest + int64_t(y) * 3 * pitch;
+        if (y > 0) smoothed(r0, here, here_colours);
+        smoothed(r0 + pitch, here, here_colours);
+        if (y + 1 == height) {  // the last row has none below it
+            std::memcpy(r0 + 2 * int64_t(pitch), here_colours, rowbytes);
+            break;
+        }
+        triple_row(below_colours, below, src + int64_t(y + 1) * width, both, width);
+        smoothed(r0 + 2 * int64_t(pitch), below, below_colours);
+        std::swap(here, below);
+        std::swap(here_colours, below_colours);
+    }
+    return true;
+}
+
 // Zoom through a pixel conversion: the first row of each block row is
 // built pixel by pixel, the other zoom - 1 rows are copies of it.
 template <typename In, typename Out, typename Convert>
@@ -538,6 +671,10 @@ void zoom_8bit(const uint8_t* src, uint8_t* dest, int32_t width, int32_t height,
 void zoom_8bit_to_32bit(const uint8_t* src, uint32_t* dest, int32_t width, int32_t height, int32_t pitch,
                         int32_t zoom, int32_t smooth, const uint32_t* colours) {
     if (!colours) return;
+    // Rows that share memory (a pitch shorter than a row) take the general way.
+    if (smooth == 1 && zoom == 3 && src && dest && width > 0 && height > 0 && int64_t(pitch) >= int64_t(width) * 3 &&
+        zoom3_smoothed_paletted(src, dest, width, height, pitch, colours))
+        return;
     zoom_rows(src, dest, width, height, pitch, zoom, smooth, [colours](uint8_t v) { return colours[v]; });
 }
 
