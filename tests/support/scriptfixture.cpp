@@ -6,6 +6,7 @@
 #include "foundation/gamestate.h"
 #include "scripts/commandtable.h"
 #include "scripts/interpreter.h"
+#include "scripts/scriptcache.h"
 #include "scripts/scriptentries.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptinstances.h"
@@ -20,6 +21,8 @@ ScriptEngineEntries saved_entries{};
 
 void clear_engine() {
     reset_scripts();
+    script_cache_stats.evictions = 0;
+    script_use_stamp = 0;
     globals.fill(0);
     script_heap.fill(0);
     script_args.fill(0);
