@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ LoadedScript* read_script_file(int32_t id, const std::string& path) {
         evict_scripts(static_cast<int32_t>(kMaxScriptWords - size));
 
     auto* script = static_cast<LoadedScript*>(std::calloc(1, sizeof(LoadedScript)));
-    auto* code = static_cast<int32_t*>(std::malloc(static_cast<size_t>(size > 0 ? size : 1) * sizeof(int32_t)));
+    // The code words, then a node-info byte for each.
+    auto* code = static_cast<int32_t*>(std::malloc(static_cast<size_t>(size > 0 ? size : 1) * (sizeof(int32_t) + 1)));
     if (!script || !code) {
         std::free(script);
         std::free(code);
@@ -117,7 +119,9 @@ LoadedScript* read_script_file(int32_t id, const std::string& path) {
                                 : int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
                                           uint32_t(p[3]) << 24);
     }
-    const std::string fault = script_code_fault(code, static_cast<int32_t>(size), vars);
+    auto* info = reinterpret_cast<uint8_t*>(code + size);
+    std::memset(info, niIllegal, static_cast<size_t>(size));
+    const std::string fault = script_code_fault(code, static_cast<int32_t>(size), vars, info);
     if (!fault.empty()) {
         std::free(script);
         std::free(code);
@@ -127,6 +131,7 @@ LoadedScript* read_script_file(int32_t id, const std::string& path) {
 
     script->id = id;
     script->code = code;
+    script->node_info = info;
     script->size = static_cast<int32_t>(size);
     script->vars = vars;
     script->args = args;
@@ -172,6 +177,7 @@ void free_script_data(LoadedScript* script) {
             if (sc.loaded == script) {
                 sc.loaded = nullptr;
                 sc.code = nullptr;
+                sc.node_info = nullptr;
             }
         }
     }
@@ -224,6 +230,7 @@ void fetch_script_data(RunningScript& sc, bool count_use) {
         }
         sc.loaded = script;
         sc.code = script->code;
+        sc.node_info = script->node_info;
         script->refcount += 1;
         if (count_use) script->totaluse += 1;
     }

@@ -19,6 +19,7 @@ struct LoadedScript {
     int32_t totaluse;  // starts with it, reloads counted too
     int32_t lastuse;   // script_use_stamp when last used
     int32_t* code;     // signed 32-bit words, however the file stored them
+    uint8_t* node_info;  // a NodeInfo byte per code word, after the code in its block
     int32_t size;      // code words, at most 65536
     int32_t vars;      // locals, arguments included
     int32_t args;      // arguments taken; 999 for headers without the field

@@ -34,9 +34,27 @@ std::string argc_fault(int32_t kind, int32_t id, int32_t argc, int32_t at) {
 
 enum : uint8_t { kUnseen = 0, kOnPath = 1, kChecked = 2 };
 
+uint8_t node_info(int32_t kind, int32_t id) {
+    switch (kind) {
+    case kindNumber: return niNumber;
+    case kindLocal: return niLocal;
+    case kindGlobal: return niGlobal;
+    case kindMath: return niDescend | niMath | (id >= mathLogicalAnd ? niDecides : 0);
+    case kindFlow: {
+        uint8_t info = niDescend;
+        if (id == flowIf || id >= flowFor) info |= niDecides;
+        if (id == flowIf) info |= niIf;
+        if (id == flowReturn) info |= niReturn;
+        if (id != flowReturn && id != flowFor && !(id >= flowWhile && id <= flowSwitch)) info |= niFinishes;
+        return info;
+    }
+    default: return kind > kindMath ? niDescend : niIllegal;
+    }
+}
+
 }  // namespace
 
-std::string script_code_fault(const int32_t* code, int32_t size, int32_t vars) {
+std::string script_code_fault(const int32_t* code, int32_t size, int32_t vars, uint8_t* info) {
     struct Frame {
         int32_t node;
         int32_t next_arg;
@@ -49,6 +67,7 @@ std::string script_code_fault(const int32_t* code, int32_t size, int32_t vars) {
         if (p < 0 || int64_t(p) + 2 >= size)
             return "node at " + num(p) + " lies outside its " + num(size) + " code words";
         const int32_t kind = code[p], id = code[p + 1];
+        info[p] = node_info(kind, id);
         if (!is_descended(kind)) {
             if (kind == kindLocal && (id < 0 || id >= vars))
                 return "local " + num(id) + " at " + num(p) + ", of " + num(vars) + " variables";

@@ -17,19 +17,18 @@ namespace {
 constexpr double kFirstCheckDelay = 1.1;  // seconds of one interpreter run before keys count
 constexpr double kCheckInterval = 0.1;
 
-// Reading the clock costs as much as a dozen steps of a tight loop, so a
-// loop that comes round quickly reads it only every few iterations; one
-// whose iterations take longer reads it at every check.
-constexpr double kQuickIteration = 0.002;  // seconds between clock reads
+// Clock readings closer together than this let the countdown double.
+constexpr double kQuickIteration = 0.002;
 constexpr int kMaxClockStride = 64;
 
 double next_check = 0;
 bool first_check = false;
-int clock_countdown = 1;
 int clock_stride = 1;
 double last_clock_read = 0;
 
 }  // namespace
+
+int script_interrupt_countdown = 1;
 
 void scripterr(std::string message, int level) {
     debug("Scripterr(" + std::to_string(level) + "): " + message);
@@ -58,18 +57,17 @@ void arm_script_interrupt_check() {
     const double now = timer_now();
     next_check = now + kFirstCheckDelay;
     first_check = true;
-    clock_countdown = 1;
+    script_interrupt_countdown = 1;
     clock_stride = 1;
     last_clock_read = now;
 }
 
 void push_script_interrupt_check() { next_check = timer_now() + kFirstCheckDelay; }
 
-bool check_script_interrupt() {
-    if (--clock_countdown > 0) return false;
+bool check_script_interrupt_now() {
     const double now = timer_now();
     clock_stride = now - last_clock_read < kQuickIteration ? std::min(clock_stride * 2, kMaxClockStride) : 1;
-    clock_countdown = clock_stride;
+    script_interrupt_countdown = clock_stride;
     last_clock_read = now;
     if (now < next_check) return false;
 

@@ -27,7 +27,13 @@ int current_command_id();
 // dialog changed the scripts' states. A key or click pressed 1.1 s after the
 // interpreter was entered opens the dialog, sampled every 0.1 s; a key
 // already down at the first sample is ignored once.
-bool check_script_interrupt();
+//
+// Reading the clock costs as much as a dozen steps of a tight loop, so a
+// loop that comes round quickly reads it only every few iterations (the
+// countdown), one whose iterations take longer at every check.
+extern int script_interrupt_countdown;
+bool check_script_interrupt_now();  // reads the clock
+inline bool check_script_interrupt() { return --script_interrupt_countdown <= 0 && check_script_interrupt_now(); }
 // The stuck-script dialog; afterwards the next check is 1.1 s away.
 bool script_interrupt();
 // stnext's entry: the first check is 1.1 s from now.

@@ -2,6 +2,7 @@
 #include "scripts/scriptinstances.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
@@ -74,6 +75,7 @@ int start_script_instance(int32_t id, bool suspend, bool double_check, const std
     }
     sc.loaded = script;
     sc.code = script->code;
+    sc.node_info = script->node_info;
     sc.state = ssRead;
     sc.cur_node = 0;
     sc.ret = 0;
@@ -88,20 +90,13 @@ int start_script_instance(int32_t id, bool suspend, bool double_check, const std
     sc.vars = script->vars;
     sc.code_hash = script->hash;
     instance(n + 1).heap_base = heap_end;
-    std::fill(script_heap.begin() + sc.heap_base, script_heap.begin() + heap_end, 0);
+    for (int32_t i = sc.heap_base; i < heap_end; ++i) script_heap[static_cast<size_t>(i)] = 0;
 
     if (suspend && n > 0) instance(n - 1).state = -instance(n - 1).state;
     script->refcount += 1;
     active_script = n;
     current_command = sc.code;
     return kScriptStarted;
-}
-
-void set_script_arg(int32_t n, int32_t value) {
-    if (active_script < 0) return;
-    RunningScript& sc = instance(active_script);
-    if (!sc.loaded || n < 0 || n >= sc.loaded->args || n >= sc.vars) return;
-    script_heap[static_cast<size_t>(sc.heap_base + n)] = value;
 }
 
 int script_return() {
@@ -112,8 +107,10 @@ int script_return() {
     if (active_script < 0) return kNoScriptLeft;
 
     RunningScript& sc = instance(active_script);
-    fetch_script_data(sc, false);
-    if (active_script < 0) return kNoScriptLeft;  // it could not be reloaded: everything was killed
+    if (!sc.loaded) {
+        fetch_script_data(sc, false);
+        if (active_script < 0) return kNoScriptLeft;  // it could not be reloaded: everything was killed
+    }
     current_command = sc.code + sc.cur_node;
 
     if (sc.state < 0) {

@@ -6,8 +6,12 @@
 // state) until the triggered one ends. An instance's locals lie on
 // script_heap above those of the instance below.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "scripts/scriptcache.h"
+#include "scripts/scriptstate.h"
 
 enum ScriptStartResult : int {
     kScriptNotStarted = 0,  // an error, reported
@@ -30,8 +34,14 @@ enum ScriptReturnResult : int {
 int script_return();
 
 // Stores argument n of the active script; ignored unless 0 <= n < both its
-// argument and variable counts.
-void set_script_arg(int32_t n, int32_t value);
+// argument and variable counts. Inline: every script call passes its
+// arguments through it.
+inline void set_script_arg(int32_t n, int32_t value) {
+    if (active_script < 0) return;
+    const RunningScript& sc = running_scripts[static_cast<size_t>(active_script)];
+    if (!sc.loaded || n < 0 || n >= sc.loaded->args || n >= sc.vars) return;
+    script_heap[static_cast<size_t>(sc.heap_base + n)] = value;
+}
 
 // Kills the active instance's thread: it and its callers down to the nearest
 // suspended instance; the suspended one resumes at the next step. Only

@@ -99,6 +99,7 @@ enum ScriptRunState : int32_t {
 struct RunningScript {
     LoadedScript* loaded;   // null after the cache evicted it; refetched before it runs
     const int32_t* code;    // the loaded script's first code word
+    const uint8_t* node_info;  // what the stepper does with each node (scriptcheck.h)
     int32_t heap_base;      // script_heap index of local 0
     int32_t stack_base;     // script_stack depth when the root was read; -1 before
     int32_t state;          // a ScriptRunState, negative while suspended
