@@ -129,6 +129,83 @@ void BM_ScriptStartReturnOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptStartReturnOnly)->Unit(benchmark::kMillisecond);
 
+// The floor of the node format itself: the same compiled trees evaluated
+// by plain recursion on the machine stack, with none of what lets a script
+// stop and go on later (the value stack, the step states, the instance
+// records). Only the nodes the two benchmark scripts use are known.
+struct FloorFrame {
+    const int32_t* code;
+    int32_t* locals;
+    int32_t ret;
+    bool returned;  // exitreturn is not used; return only sets the value
+};
+
+int32_t floor_eval(FloorFrame& f, int32_t at);
+
+int32_t* floor_var(FloorFrame& f, int32_t ref) { return ref >= 0 ? &globals[static_cast<size_t>(ref)] : &f.locals[-ref - 1]; }
+
+int32_t floor_call(int32_t id, int32_t arg) {
+    LoadedScript* s = load_script(id);
+    int32_t locals[8] = {arg};
+    FloorFrame f{s->code, locals, 0, false};
+    floor_eval(f, 0);
+    return f.ret;
+}
+
+int32_t floor_eval(FloorFrame& f, int32_t at) {
+    const int32_t* n = f.code + at;
+    switch (n[0]) {
+    case kindNumber: return n[1];
+    case kindLocal: return f.locals[n[1]];
+    case kindGlobal: return globals[static_cast<size_t>(n[1])];
+    case kindScriptCall: return floor_call(n[1], n[2] ? floor_eval(f, n[3]) : 0);
+    case kindMath: {
+        const int32_t a = floor_eval(f, n[3]), b = n[2] > 1 ? floor_eval(f, n[4]) : 0;
+        switch (n[1]) {
+        case mathAdd: return static_cast<int32_t>(uint32_t(a) + uint32_t(b));
+        case mathSubtract: return static_cast<int32_t>(uint32_t(a) - uint32_t(b));
+        case mathLess: return a < b;
+        case mathSetVar: *floor_var(f, a) = b; return b;
+        default: return 0;
+        }
+    }
+    case kindFlow:
+        switch (n[1]) {
+        case flowIf: return floor_eval(f, n[3]) ? floor_eval(f, n[4]) : floor_eval(f, n[5]);
+        case flowReturn: f.ret = floor_eval(f, n[3]); return 0;
+        case flowFor: {
+            int32_t* v = floor_var(f, floor_eval(f, n[3]));
+            const int32_t end = floor_eval(f, n[5]), step = floor_eval(f, n[6]);
+            for (*v = floor_eval(f, n[4]); *v <= end; *v += step) floor_eval(f, n[7]);
+            return 0;
+        }
+        default:
+            for (int32_t i = 0; i < n[2]; ++i) floor_eval(f, n[3 + i]);
+            return 0;
+        }
+    default: return 0;
+    }
+}
+
+void BM_FloorFib20(benchmark::State& state) {
+    ScriptSetup setup;
+    run_script(kFibCaller);
+    for (auto _ : state) benchmark::DoNotOptimize(globals[0] = floor_call(kFibScript, 20));
+    if (globals[0] != 6765) state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_FloorFib20)->Unit(benchmark::kMillisecond);
+
+void BM_FloorForLoop(benchmark::State& state) {
+    ScriptSetup setup;
+    const int32_t expected = static_cast<int32_t>(500000500000LL & 0xFFFFFFFF);
+    for (auto _ : state) {
+        floor_call(kLoopScript, 0);
+        benchmark::DoNotOptimize(globals[0]);
+    }
+    if (globals[0] != expected) state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_FloorForLoop)->Unit(benchmark::kMillisecond);
+
 void run_lua(benchmark::State& state, const char* setup, const char* chunk, long long expected) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);

@@ -219,8 +219,9 @@ void evict_scripts(int32_t target) {
 void fetch_script_data(RunningScript& sc, bool count_use) {
     if (!sc.loaded) {
         LoadedScript* script = load_script(sc.id);
-        if (script && script->hash != sc.code_hash) {
-            // Its positions and stack frames belong to the code it started with.
+        if (script && (script->hash != sc.code_hash || script->vars != sc.vars)) {
+            // Its positions, stack frames and locals belong to the script it
+            // started as.
             scripterr("script " + num(sc.id) + " changed while it was running", 6);
             script = nullptr;
         }

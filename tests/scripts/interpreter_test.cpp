@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "scripts/commandtable.h"
 #include "scripts/scriptcache.h"
+#include "scripts/scriptentries.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptstate.h"
 #include "support/scriptfixture.h"
@@ -37,6 +38,9 @@ void wait_probe() {
 }
 void trigger_probe() { start_script_instance(8, true, false, "test", false); }
 void evict_probe() { evict_scripts(0); }
+int debugger_stops = 0;
+void count_debugger_stop(int, int) { debugger_stops += 1; }
+
 void evict_kill_probe() {
     evict_scripts(0);
     kill_all_scripts();
@@ -149,16 +153,21 @@ TEST_F(Interpreter, FlowAndValues) {
         {"deep expression", "do(setvar(0, add(multiply(add(1, 2), subtract(10, 4)), divide(exponent(2, 5), 4))))",
          26, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        reset_scripts();
-        globals.fill(0);
-        script(1, c.source);
-        run_script(1);
-        EXPECT_EQ(globals[0], c.g0);
-        EXPECT_EQ(globals[1], c.g1);
-        EXPECT_EQ(globals[3], c.g3);
-        expect_settled();
+    // The same with the debugger stopping at every step and every for test:
+    // the stepper then takes each step on its own.
+    for (const int32_t flags : {0, kDebugStepNodes | kDebugStepForLoops}) {
+        script_debug_flags = flags;
+        debugger_stops = 0;
+        script_entries.debugger_step_check = flags ? count_debugger_stop : nullptr;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (flags ? ", stepping" : ""));
+            run_fresh(c.source);
+            EXPECT_EQ(globals[0], c.g0);
+            EXPECT_EQ(globals[1], c.g1);
+            EXPECT_EQ(globals[3], c.g3);
+            expect_settled();
+        }
+        EXPECT_EQ(debugger_stops > 0, flags != 0);
     }
     EXPECT_EQ(read_log(), "");
 }
@@ -176,16 +185,16 @@ TEST_F(Interpreter, CalledScriptsReturnValues) {
         {"exit inside a deep expression", "do(setvar(1, add(1, do(exitreturn(9)))))", 9, 0},
         {"break beyond the nesting inside an expression", "do(return(6), setvar(1, add(1, do(break(9)))))", 6, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        reset_scripts();
-        globals.fill(0);
-        script(8, c.callee);
-        script(1, "do(setvar(0, add(100, call8())), setvar(0, subtract(g0, 100)))");
-        run_script(1);
-        EXPECT_EQ(globals[0], c.g0);
-        EXPECT_EQ(globals[1], c.g1);
-        expect_settled();
+    for (const int32_t flags : {0, int32_t(kDebugStepNodes)}) {
+        script_debug_flags = flags;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (flags ? ", stepping" : ""));
+            script(8, c.callee);
+            run_fresh("do(setvar(0, add(100, call8())), setvar(0, subtract(g0, 100)))");
+            EXPECT_EQ(globals[0], c.g0);
+            EXPECT_EQ(globals[1], c.g1);
+            expect_settled();
+        }
     }
     EXPECT_EQ(read_log(), "");
 }
@@ -355,7 +364,9 @@ TEST_F(Interpreter, NodesThatCannotRunStopAllScripts) {
 }
 
 // Random trees of blocks, conditions, loops, switches, breaks, math and
-// commands always end with the value stack as they found it.
+// commands always end with the value stack as they found it, and give the
+// same results and commands whether or not the stepper takes every step on
+// its own.
 TEST_F(Interpreter, RandomTreesLeaveTheStackBalanced) {
     std::mt19937 rng(20240611);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
@@ -404,16 +415,26 @@ TEST_F(Interpreter, RandomTreesLeaveTheStackBalanced) {
         default: return "do(" + statement(depth + 1, loops, false) + ", " + statement(depth + 1, loops, false) + ")";
         }
     };
+    // Each tree runs as usual and step by step (as under the debugger),
+    // which must agree on every variable it can change.
+    script_entries.debugger_step_check = count_debugger_stop;
     for (int trial = 0; trial < 300; ++trial) {
-        reset_scripts();
-        globals.fill(0);
         const std::string source = "vars 2\ndo(" + statement(0, 0, false) + ", " + statement(0, 0, false) + ")";
         SCOPED_TRACE(source);
-        script(8, source);
-        script(1, "do(setvar(3000, add(1, call8())))");
-        run_script(1);
-        EXPECT_EQ(active_script, -1);
-        ASSERT_EQ(script_stack.top, 0);
+        std::vector<int32_t> seen[2];
+        std::vector<std::vector<int32_t>> commands[2];
+        for (int stepping = 0; stepping < 2; ++stepping) {
+            script_debug_flags = stepping ? kDebugStepNodes | kDebugStepForLoops : 0;
+            probe_calls.clear();
+            script(8, source);
+            run_fresh("do(setvar(3000, add(1, call8())))");
+            EXPECT_EQ(active_script, -1);
+            ASSERT_EQ(script_stack.top, 0);
+            for (int g : {0, 1, 2, 3, 100, 101, 102, 103, 3000}) seen[stepping].push_back(globals[static_cast<size_t>(g)]);
+            commands[stepping] = probe_calls;
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(commands[0], commands[1]);
     }
     EXPECT_EQ(read_log(), "");
 }

@@ -272,16 +272,23 @@ TEST_F(ScriptCache, ReloadFreesTheScriptsNotInUseAndUnpacksThePackage) {
 }
 
 TEST_F(ScriptCache, ARunningScriptWhoseFileChangedIsNotRunFromItsNewCode) {
-    script(3, "do(cmd602(1), setvar(0, 1))");
-    run_script(3);
-    script(3, "do(setvar(1, 1), setvar(1, 2), cmd602(1), setvar(0, 2))");
-    evict_scripts(0);
-    running_scripts[0].state = ssReturn;
-    const std::string log = logged_by([&] { run(); });
-    EXPECT_EQ(log, "Scripterr(6): script 3 changed while it was running\r\n");
-    EXPECT_EQ(active_script, -1);
-    EXPECT_EQ(globals[0], 0);
-    EXPECT_EQ(globals[1], 0);
+    const char* before = "do(cmd602(1), setvar(0, 1))";
+    for (const char* after : {"do(setvar(1, 1), setvar(1, 2), cmd602(1), setvar(0, 2))",
+                              "vars 40\ndo(cmd602(1), setvar(0, 1))"}) {
+        SCOPED_TRACE(after);
+        reset_scripts();
+        globals.fill(0);
+        script(3, before);
+        run_script(3);
+        script(3, after);
+        evict_scripts(0);
+        running_scripts[0].state = ssReturn;
+        const std::string log = logged_by([&] { run(); });
+        EXPECT_EQ(log, "Scripterr(6): script 3 changed while it was running\r\n");
+        EXPECT_EQ(active_script, -1);
+        EXPECT_EQ(globals[0], 0);
+        EXPECT_EQ(globals[1], 0);
+    }
 }
 
 TEST_F(ScriptCache, AnEvictedScriptWhoseFileIsGoneKillsEveryScript) {

@@ -130,10 +130,7 @@ TEST_F(ScriptMath, VariablesByReference) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        reset_scripts();
-        globals.fill(0);
-        script(1, c.script);
-        run_script(1);
+        run_fresh(c.script);
         EXPECT_EQ(globals[0], c.g0);
         EXPECT_EQ(globals[1], c.g1);
     }

@@ -86,3 +86,10 @@ void ScriptTest::run() {
 void ScriptTest::run_script(int32_t id, const std::vector<int32_t>& args) {
     if (start(id, args) == kScriptStarted) run();
 }
+
+void ScriptTest::run_fresh(const std::string& source) {
+    reset_scripts();
+    globals.fill(0);
+    script(1, source);
+    run_script(1);
+}

@@ -30,4 +30,7 @@ protected:
     void run();
     // start, then run.
     void run_script(int32_t id, const std::vector<int32_t>& args = {});
+    // For a table of cases: no scripts, no cached ones and the globals 0,
+    // then the source as script 1, run.
+    void run_fresh(const std::string& source);
 };
