@@ -6,6 +6,12 @@
 //   script fib (n) (if (n < 2) then (return (n)) else (return (fib (n -- 1) + fib (n -- 2))))
 // and the Lua chunks are the same algorithms with a global g and a global
 // function fib. Each iteration runs the whole algorithm once.
+//
+// Beside them, what the script form costs however it is run: the same trees
+// evaluated by plain recursion (Floor*: no value stack, no step states, no
+// instance records, so nothing could wait or be interrupted), the starting
+// and ending of fib(20)'s 21891 instances alone (ScriptStartReturnOnly), and
+// as many calls of an empty script or function from a loop (*CallLoop).
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -120,9 +126,10 @@ BENCHMARK(BM_ScriptCallLoop)->Unit(benchmark::kMillisecond);
 void BM_ScriptStartReturnOnly(benchmark::State& state) {
     ScriptSetup setup;
     run_script(kEmptyScript);
+    const std::string kind = "indirect";
     for (auto _ : state) {
         for (int i = 0; i < kFibCalls; ++i) {
-            start_script_instance(kEmptyScript, false, false, "indirect", false);
+            start_script_instance(kEmptyScript, false, false, kind, false);
             script_return();
         }
     }
