@@ -251,7 +251,7 @@ STEP Step walk(Regs& r, bool pushed) {
         }
 
         // A value was pushed for the current node.
-        bool returned = pushed;  // it came from a node, not from a plain value
+        const bool returned = pushed;  // it came back from a node the stepper finished
         pushed = false;
         for (;;) {
             const int32_t* node = r.node;
@@ -281,10 +281,11 @@ STEP Step walk(Regs& r, bool pushed) {
                 r.state = ssDone;
                 return Step::go_on;
             }
+            // (A parent math node takes this value on the spot too; when
+            // stepping, only math ever gets here.)
             r.argn = pop(r);
             r.node = r.code + pop(r);
             push(r, script_command_result);
-            returned = true;
         }
     }
 }
