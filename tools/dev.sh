@@ -9,7 +9,9 @@ mode=${1:-run}
 
 # xvfb and libxtst-dev: the tests of a real window run on a private Xvfb
 # display and move its pointer and keys through the XTest extension.
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl-mixer1.2-dev xvfb libxtst-dev)
+# liblua5.4-dev is the yardstick of the script interpreter's benchmark.
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl-mixer1.2-dev xvfb libxtst-dev
+          liblua5.4-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -108,6 +108,7 @@ constexpr int kGenLastWord = 360;   // gen holds words 0..360
 
 // Option bits, bit set based at genBits.
 constexpr int genbitDebugToggle = 9;  // toggled by a debug key
+constexpr int genbitAllowDoubleTriggers = 10;  // a script may re-trigger itself while it runs on top
 constexpr int genbitSkipTitle = 11;
 constexpr int genbitSkipLoadMenu = 12;
 // Option bits, bit set based at genBits2.

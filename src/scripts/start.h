@@ -2,5 +2,5 @@
 #pragma once
 
 // Fills the script hooks the lower layers call up through (the script-error
-// reporter, script names) as the interpreter comes to have them.
+// reporter, script names), readies the value stack and clears the scripts.
 void start_scripts();

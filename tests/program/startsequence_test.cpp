@@ -1,5 +1,6 @@
 // startsequence_test.cpp - the start sequence fills every hook of the layers
-// below, except the few a layer still to be built will fill
+// below and every entry of the script engine, except the few a layer or
+// module still to be built will fill
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "menus/start.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/start.h"
+#include "scripts/scriptentries.h"
 #include "scripts/start.h"
 #include "support/tempdir.h"
 #include "ui/start.h"
@@ -53,8 +55,13 @@ const std::set<std::string> kDeliberateBlanks = {
     "FieldHooks.exit_program", "FieldHooks.game_setoption", "FieldHooks.game_file_write_filter",
     "FieldHooks.reload_changed_global_lumps", "FieldHooks.fatal_editor_version_mismatch",
     "FieldHooks.expand_text_codes", "FieldHooks.edit_line_string", "FieldHooks.copy_battle_lumps_to_temp",
-    // The script engine is not built yet.
-    "ScriptHooks.report_script_or_debug", "ScriptHooks.scriptname",
+    // The script engine's own screens and logs: the error and stuck-script
+    // dialogs, the debugger, the trigger log and the trigger queue.
+    "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
+    "ScriptEngineEntries.debugger_step_check", "ScriptEngineEntries.log_pending_trigger",
+    "ScriptEngineEntries.log_script_started", "ScriptEngineEntries.log_script_finished",
+    "ScriptEngineEntries.forget_last_logged_script", "ScriptEngineEntries.clear_trigger_queues",
+    "ScriptEngineEntries.decode_trigger_id",
     // The menus are not built yet: joystick calibration and its settings file.
     "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
     // The help viewer is not built yet: F1 in the colour browser.
@@ -103,6 +110,10 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                   "startup_error_screen"}));
     add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour", "use_default_ui_colours"}));
     add(slots_of("UiHooks", ui_hooks, {"show_help"}));
+    add(slots_of("ScriptEngineEntries", script_entries,
+                 {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
+                  "log_script_started", "log_script_finished", "forget_last_logged_script",
+                  "clear_trigger_queues", "decode_trigger_id"}));
 
     for (const auto& [name, filled] : all) {
         if (kDeliberateBlanks.count(name))

@@ -1,0 +1,29 @@
+// scriptargchecks.h - argument checks of script commands whose messages name
+// the command
+//
+// Each check answers true when the value is valid, after reporting when not.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// lo <= value <= hi. Otherwise the message context + ": invalid " + caption
+// + " " + value goes to scripterr at the level (use_scripterr) or to the
+// debug log; an empty context is the current command's name when the
+// interpreter is on a command node.
+bool check_range_arg(int32_t value, int32_t lo, int32_t hi, const std::string& caption, const std::string& context,
+                     bool use_scripterr, int level);
+
+// The highest item id a script may name: gen's highest item number, which
+// game data can set to anything, is held to what an item id can be.
+constexpr int32_t kMaxScriptItemId = 32000;
+constexpr int32_t kLastPartySlot = 40;    // party slots 0..40; 0-3 the active party
+constexpr int32_t kLastPlotString = 99;   // script strings 0..99
+constexpr int32_t kLastFormationSlot = 7;
+constexpr int32_t kMaxScriptZoneId = 9999;  // the zones scripts may name
+
+bool valid_item_id(int32_t id);                       // 0 .. min(gen's highest item, 32000), level 4
+bool valid_hero_party_slot(int32_t slot, int32_t minimum);  // minimum .. 40, level 4
+bool valid_plotstring_id(int32_t id, int level);     // 0 .. 99
+bool valid_formation_id(int32_t formation);          // 0 .. gen's highest formation, level 4
+bool valid_formation_slot(int32_t formation, int32_t slot);  // the formation, then slot 0 .. 7, level 4
+bool valid_zone_id(int32_t zone);                    // 1 .. 9999, level 5

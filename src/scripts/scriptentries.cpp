@@ -1,0 +1,4 @@
+// scriptentries.cpp
+#include "scripts/scriptentries.h"
+
+ScriptEngineEntries script_entries{};
