@@ -138,12 +138,17 @@ void DefaultChildDraw(Slice* sl, int32_t page) {
         for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, page);
         return;
     }
-    Frame* base = page_frame(page, "DefaultChildDraw");
-    if (!base) return;
     const int64_t x = int64_t(sl->ScreenX) + sl->PaddingLeft + SliceDrawOffsetX;
     const int64_t y = int64_t(sl->ScreenY) + sl->PaddingTop + SliceDrawOffsetY;
     const int64_t w = int64_t(sl->Width) - sl->PaddingLeft - sl->PaddingRight;
     const int64_t h = int64_t(sl->Height) - sl->PaddingTop - sl->PaddingBottom;
+    draw_slices_in_view(sl->FirstChild, nullptr, page, x, y, w, h, "DefaultChildDraw");
+}
+
+void draw_slices_in_view(Slice* first, Slice* stop, int32_t page, int64_t x, int64_t y, int64_t w, int64_t h,
+                         const char* routine) {
+    Frame* base = page_frame(page, routine);
+    if (!base) return;
     Frame* view = frame_new_view(base, clamp32(x), clamp32(y), clamp32(w), clamp32(h));
     if (!view) return;
     // A narrower clip that the caller set on this page holds again afterwards.
@@ -155,7 +160,7 @@ void DefaultChildDraw(Slice* sl, int32_t page) {
     const int32_t origin_y = clamp32(std::max<int64_t>(y, 0));
     SliceDrawOffsetX = wrap32(int64_t(SliceDrawOffsetX) - origin_x);
     SliceDrawOffsetY = wrap32(int64_t(SliceDrawOffsetY) - origin_y);
-    for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, viewpage);
+    for (Slice* ch = first; ch && ch != stop; ch = ch->NextSibling) DrawSlice(ch, viewpage);
     freepage(viewpage);
     SliceDrawOffsetX = wrap32(int64_t(SliceDrawOffsetX) + origin_x);
     SliceDrawOffsetY = wrap32(int64_t(SliceDrawOffsetY) + origin_y);

@@ -32,6 +32,12 @@ void DefaultChildRefresh(Slice* par, Slice* ch);
 // The ChildDraw of every type but Grid: the children in order, through a
 // temporary view page when the slice clips.
 void DefaultChildDraw(Slice* sl, int32_t page);
+// Draws the siblings from first up to stop (null: to the last) into a view
+// of the page's rectangle x, y, w, h (given with the draw offsets added),
+// with the draw offsets moved to the view's origin meanwhile. A bad page
+// is logged under the routine's name.
+void draw_slices_in_view(Slice* first, Slice* stop, int32_t page, int64_t x, int64_t y, int64_t w, int64_t h,
+                         const char* routine);
 void DrawSlice(Slice* sl, int32_t page);
 // Draws sl as if its parent were the rectangle x, y, w, h; its own parent
 // and attach settings are not consulted. ignore_offset draws it as if X
