@@ -8,7 +8,6 @@
 #include "presentation/drawing.h"
 #include "presentation/frame.h"
 #include "presentation/videopages.h"
-#include "ui/slicefiles.h"
 #include "ui/slices.h"
 #include "ui/typedslices.h"
 
@@ -84,44 +83,32 @@ void dispose_ellipse(Slice* sl) {
     sl->SliceData = nullptr;
 }
 
+constexpr SliceProp<EllipseSliceData> kProps[] = {
+    {"bordercol", &EllipseSliceData::bordercol, 0, false},
+    {"fillcol", &EllipseSliceData::fillcol, 0, false},
+};
+
 void clone_ellipse(Slice* src, Slice* dest) {
-    const EllipseSliceData* from = data_of(src);
-    EllipseSliceData* to = data_of(dest);
-    if (!from || !to) return;
-    to->bordercol = from->bordercol;
-    to->fillcol = from->fillcol;
+    if (data_of(src) && data_of(dest)) copy_slice_props(*data_of(src), *data_of(dest), kProps);
 }
 
 void save_ellipse(Slice* sl, ReloadNode* node) {
-    const EllipseSliceData* dat = data_of(sl);
-    if (!dat) return;
-    SaveProp(node, "bordercol", dat->bordercol);
-    SaveProp(node, "fillcol", dat->fillcol);
+    if (data_of(sl)) save_slice_props(*data_of(sl), node, kProps);
 }
 
 void load_ellipse(Slice* sl, ReloadNode* node) {
-    EllipseSliceData* dat = data_of(sl);
-    if (!dat) return;
-    dat->bordercol = LoadProp(node, "bordercol", 0);
-    dat->fillcol = LoadProp(node, "fillcol", 0);
+    if (data_of(sl)) load_slice_props(*data_of(sl), node, kProps);
 }
 
 }  // namespace
 
 Slice* NewEllipseSlice(Slice* parent, const EllipseSliceData& init) {
-    Slice* sl = NewSlice(parent);
     auto* dat = new EllipseSliceData(init);
     dat->bordercol = 0;
     dat->fillcol = 0;
     dat->image = nullptr;  // the image is this slice's own, never the initial record's
-    sl->SliceType = slEllipse;
-    sl->SliceData = dat;
-    sl->Draw = draw_ellipse;
-    sl->Dispose = dispose_ellipse;
-    sl->Clone = clone_ellipse;
-    sl->Save = save_ellipse;
-    sl->Load = load_ellipse;
-    return sl;
+    return new_typed_slice(parent, slEllipse, dat,
+                           {draw_ellipse, dispose_ellipse, clone_ellipse, save_ellipse, load_ellipse});
 }
 
 EllipseSliceData* GetEllipseSliceData(Slice* sl) {

@@ -7,7 +7,6 @@
 #include "presentation/drawing.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/videopages.h"
-#include "ui/slicefiles.h"
 #include "ui/slicelayout.h"
 #include "ui/slices.h"
 #include "ui/typedslices.h"
@@ -38,15 +37,6 @@ Cells cells_of(const Slice* grid) {
     c.cw = grid->Width / c.across;
     c.ch = grid->Height / std::max(1, c.rows);
     return c;
-}
-
-int32_t align_in_cell(int32_t code, int32_t screen, int32_t cell, int32_t pad_lo, int32_t pad_hi) {
-    switch (code) {
-        case 0: return wrap32(int64_t(screen) + pad_lo);
-        case 1: return wrap32(int64_t(screen) + pad_lo + (int64_t(cell) - pad_lo - pad_hi) / 2);
-        case 2: return wrap32(int64_t(screen) + cell - pad_hi);
-        default: return 0;
-    }
 }
 
 // The cells 0..count-1 along one axis, cell k lying between origin + step*k
@@ -96,50 +86,37 @@ void draw_grid(Slice* sl, int32_t page) {
         }
 }
 
-void dispose_grid(Slice* sl) {
-    delete data_of(sl);
-    sl->SliceData = nullptr;
-}
+constexpr SliceProp<GridSliceData> kProps[] = {
+    {"cols", &GridSliceData::cols, 1, false},
+    {"rows", &GridSliceData::rows, 1, false},
+    {"show", &GridSliceData::show, 0, true},
+};
 
 void clone_grid(Slice* src, Slice* dest) {
-    const GridSliceData* from = data_of(src);
-    GridSliceData* to = data_of(dest);
-    if (!from || !to) return;
-    to->show = from->show;
-    to->rows = from->rows;
-    to->cols = from->cols;
+    if (data_of(src) && data_of(dest)) copy_slice_props(*data_of(src), *data_of(dest), kProps);
 }
 
 void save_grid(Slice* sl, ReloadNode* node) {
-    const GridSliceData* dat = data_of(sl);
-    if (!dat) return;
-    SaveProp(node, "cols", dat->cols);
-    SaveProp(node, "rows", dat->rows);
-    SaveProp(node, "show", dat->show);
+    if (data_of(sl)) save_slice_props(*data_of(sl), node, kProps);
 }
 
+// A file may say 0 rows or columns; the grid has at least one.
 void load_grid(Slice* sl, ReloadNode* node) {
     GridSliceData* dat = data_of(sl);
     if (!dat) return;
-    dat->cols = std::max(1, LoadProp(node, "cols", 1));
-    dat->rows = std::max(1, LoadProp(node, "rows", 1));
-    dat->show = LoadPropBool(node, "show", 0);
+    load_slice_props(*dat, node, kProps);
+    dat->cols = std::max(1, dat->cols);
+    dat->rows = std::max(1, dat->rows);
 }
 
 }  // namespace
 
 Slice* NewGridSlice(Slice* parent, const GridSliceData& init) {
-    Slice* sl = NewSlice(parent);
     auto* dat = new GridSliceData(init);
     dat->rows = 1;
     dat->cols = 1;
-    sl->SliceType = slGrid;
-    sl->SliceData = dat;
-    sl->Draw = draw_grid;
-    sl->Dispose = dispose_grid;
-    sl->Clone = clone_grid;
-    sl->Save = save_grid;
-    sl->Load = load_grid;
+    Slice* sl = new_typed_slice(parent, slGrid, dat,
+                                {draw_grid, dispose_slice_data<GridSliceData>, clone_grid, save_grid, load_grid});
     sl->ChildRefresh = GridChildRefresh;
     sl->ChildDraw = GridChildDraw;
     return sl;
@@ -161,7 +138,7 @@ int32_t GridSliceXAlign(const Slice* sl, const Slice* grid, int32_t cellw) {
         debug("GridSliceXAlign null ptr");
         return 0;
     }
-    return align_in_cell(sl->AlignHoriz, grid->ScreenX, cellw, grid->PaddingLeft, grid->PaddingRight);
+    return slice_align_point(sl->AlignHoriz, grid->ScreenX, cellw, grid->PaddingLeft, grid->PaddingRight);
 }
 
 int32_t GridSliceYAlign(const Slice* sl, const Slice* grid, int32_t cellh) {
@@ -169,7 +146,7 @@ int32_t GridSliceYAlign(const Slice* sl, const Slice* grid, int32_t cellh) {
         debug("GridSliceYAlign null ptr");
         return 0;
     }
-    return align_in_cell(sl->AlignVert, grid->ScreenY, cellh, grid->PaddingTop, grid->PaddingBottom);
+    return slice_align_point(sl->AlignVert, grid->ScreenY, cellh, grid->PaddingTop, grid->PaddingBottom);
 }
 
 void GridChildRefresh(Slice* grid, Slice* ch) {

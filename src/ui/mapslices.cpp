@@ -22,20 +22,12 @@ void draw_map(Slice* sl, int32_t page) {
             dat->transparent != 0, dat->overlay, dat->pass, 0, -1);
 }
 
-void dispose_map(Slice* sl) {
-    delete data_of(sl);
-    sl->SliceData = nullptr;
-}
-
 }  // namespace
 
+// Nothing of a map layer is kept in a file: the field sets it for each map.
 Slice* NewMapSlice(Slice* parent, const MapSliceData& init) {
-    Slice* sl = NewSlice(parent);
-    sl->SliceType = slMap;
-    sl->SliceData = new MapSliceData(init);
-    sl->Draw = draw_map;
-    sl->Dispose = dispose_map;
-    return sl;
+    return new_typed_slice(parent, slMap, new MapSliceData(init),
+                           {draw_map, dispose_slice_data<MapSliceData>, nullptr, nullptr, nullptr});
 }
 
 MapSliceData* GetMapSliceData(Slice* sl) {

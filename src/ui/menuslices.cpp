@@ -20,11 +20,6 @@ void draw_menu(Slice* sl, int32_t) {
     if (dat) dat->tog ^= 1;
 }
 
-void dispose_menu(Slice* sl) {
-    delete static_cast<MenuSliceData*>(sl->SliceData);
-    sl->SliceData = nullptr;
-}
-
 void save_menu(Slice*, ReloadNode*) { debug("SaveMenuSlice not implemented"); }
 void load_menu(Slice*, ReloadNode*) { debug("LoadMenuSlice not implemented"); }
 
@@ -41,37 +36,22 @@ void draw_menu_item(Slice* sl, int32_t page) {
     print_outlined(dat->caption, sl->ScreenX, sl->ScreenY, colour, page);
 }
 
-void dispose_menu_item(Slice* sl) {
-    delete static_cast<MenuItemSliceData*>(sl->SliceData);
-    sl->SliceData = nullptr;
-}
-
 void save_menu_item(Slice*, ReloadNode*) { debug("SaveMenuItemSlice not implemented"); }
 void load_menu_item(Slice*, ReloadNode*) { debug("LoadMenuItemSlice not implemented"); }
 
 }  // namespace
 
 Slice* NewMenuSlice(Slice* parent, const MenuSliceData& init) {
-    Slice* sl = NewSlice(parent);
-    sl->SliceType = slMenu;
-    sl->SliceData = new MenuSliceData(init);
-    sl->Draw = draw_menu;
-    sl->Dispose = dispose_menu;
-    sl->Save = save_menu;
-    sl->Load = load_menu;
-    return sl;
+    return new_typed_slice(parent, slMenu, new MenuSliceData(init),
+                           {draw_menu, dispose_slice_data<MenuSliceData>, nullptr, save_menu, load_menu});
 }
 
 Slice* NewMenuItemSlice(Slice* parent, const MenuItemSliceData& init) {
-    Slice* sl = NewSlice(parent);
     auto* dat = new MenuItemSliceData(init);
+    Slice* sl = new_typed_slice(parent, slMenuItem, dat,
+                                {draw_menu_item, dispose_slice_data<MenuItemSliceData>, nullptr, save_menu_item,
+                                 load_menu_item});
     dat->ordinal = parent ? parent->NumChildren - 1 : 0;  // the item was just appended
-    sl->SliceType = slMenuItem;
-    sl->SliceData = dat;
-    sl->Draw = draw_menu_item;
-    sl->Dispose = dispose_menu_item;
-    sl->Save = save_menu_item;
-    sl->Load = load_menu_item;
     return sl;
 }
 

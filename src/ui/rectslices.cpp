@@ -6,7 +6,6 @@
 #include "foundation/debuglog.h"
 #include "presentation/presentationhooks.h"
 #include "ui/boxes.h"
-#include "ui/slicefiles.h"
 #include "ui/slices.h"
 #include "ui/typedslices.h"
 
@@ -22,63 +21,42 @@ void draw_rectangle(Slice* sl, int32_t page) {
             dat->border, dat->fuzzfactor);
 }
 
-void dispose_rectangle(Slice* sl) {
-    delete data_of(sl);
-    sl->SliceData = nullptr;
-}
+// What files keep and clones copy; a clone reads the style's colours again
+// at its first drawing.
+constexpr SliceProp<RectangleSliceData> kProps[] = {
+    {"style", &RectangleSliceData::style, -1, false},
+    {"fg", &RectangleSliceData::fgcol, 0, false},
+    {"bg", &RectangleSliceData::bgcol, 0, false},
+    {"trans", &RectangleSliceData::translucent, 0, false},
+    {"border", &RectangleSliceData::border, -1, false},
+    {"fuzzfactor", &RectangleSliceData::fuzzfactor, 50, false},
+};
 
-// The clone reads the style's colours again at its first drawing.
 void clone_rectangle(Slice* src, Slice* dest) {
-    const RectangleSliceData* from = data_of(src);
-    RectangleSliceData* to = data_of(dest);
-    if (!from || !to) return;
-    to->style = from->style;
-    to->fgcol = from->fgcol;
-    to->bgcol = from->bgcol;
-    to->translucent = from->translucent;
-    to->border = from->border;
-    to->fuzzfactor = from->fuzzfactor;
+    if (data_of(src) && data_of(dest)) copy_slice_props(*data_of(src), *data_of(dest), kProps);
 }
 
 void save_rectangle(Slice* sl, ReloadNode* node) {
-    const RectangleSliceData* dat = data_of(sl);
-    if (!dat) return;
-    SaveProp(node, "style", dat->style);
-    SaveProp(node, "fg", dat->fgcol);
-    SaveProp(node, "bg", dat->bgcol);
-    SaveProp(node, "trans", dat->translucent);
-    SaveProp(node, "border", dat->border);
-    SaveProp(node, "fuzzfactor", dat->fuzzfactor);
+    if (data_of(sl)) save_slice_props(*data_of(sl), node, kProps);
 }
 
 void load_rectangle(Slice* sl, ReloadNode* node) {
     RectangleSliceData* dat = data_of(sl);
     if (!dat) return;
-    dat->style = LoadProp(node, "style", -1);
-    dat->fgcol = LoadProp(node, "fg", 0);
-    dat->bgcol = LoadProp(node, "bg", 0);
-    dat->translucent = LoadProp(node, "trans", 0);
-    dat->border = LoadProp(node, "border", -1);
-    dat->fuzzfactor = LoadProp(node, "fuzzfactor", 50);
+    load_slice_props(*dat, node, kProps);
     dat->style_loaded = 0;
 }
 
 }  // namespace
 
 Slice* NewRectangleSlice(Slice* parent, const RectangleSliceData& init) {
-    Slice* sl = NewSlice(parent);
     auto* dat = new RectangleSliceData(init);
     dat->border = -1;
     dat->style = -1;
     dat->fuzzfactor = 50;
-    sl->SliceType = slRectangle;
-    sl->SliceData = dat;
-    sl->Draw = draw_rectangle;
-    sl->Dispose = dispose_rectangle;
-    sl->Clone = clone_rectangle;
-    sl->Save = save_rectangle;
-    sl->Load = load_rectangle;
-    return sl;
+    return new_typed_slice(parent, slRectangle, dat,
+                           {draw_rectangle, dispose_slice_data<RectangleSliceData>, clone_rectangle, save_rectangle,
+                            load_rectangle});
 }
 
 RectangleSliceData* GetRectangleSliceData(Slice* sl) {

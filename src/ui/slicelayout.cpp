@@ -35,9 +35,13 @@ int32_t part_of(int32_t code, int32_t size) {
     }
 }
 
-// The alignment point along one axis of p, from its screen position, size
-// and the paddings on either side.
-int32_t align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, int32_t pad_hi) {
+bool valid_page(int32_t page) {
+    return page >= 0 && page < static_cast<int64_t>(vpages.size()) && vpages[static_cast<size_t>(page)];
+}
+
+}  // namespace
+
+int32_t slice_align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, int32_t pad_hi) {
     switch (code) {
         case 0: return wrap32(int64_t(screen) + pad_lo);
         case 1: return wrap32(int64_t(screen) + pad_lo + (int64_t(size) - pad_lo - pad_hi) / 2);
@@ -45,12 +49,6 @@ int32_t align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, 
         default: return 0;
     }
 }
-
-bool valid_page(int32_t page) {
-    return page >= 0 && page < static_cast<int64_t>(vpages.size()) && vpages[static_cast<size_t>(page)];
-}
-
-}  // namespace
 
 Slice* GetSliceDrawAttachParent(Slice* sl) {
     if (!sl) {
@@ -68,7 +66,7 @@ int32_t SliceXAlign(const Slice* sl, const Slice* alignto) {
         debug("SliceXAlign null ptr");
         return 0;
     }
-    return align_point(sl->AlignHoriz, alignto->ScreenX, alignto->Width, alignto->PaddingLeft,
+    return slice_align_point(sl->AlignHoriz, alignto->ScreenX, alignto->Width, alignto->PaddingLeft,
                        alignto->PaddingRight);
 }
 
@@ -77,7 +75,7 @@ int32_t SliceYAlign(const Slice* sl, const Slice* alignto) {
         debug("SliceYAlign null ptr");
         return 0;
     }
-    return align_point(sl->AlignVert, alignto->ScreenY, alignto->Height, alignto->PaddingTop,
+    return slice_align_point(sl->AlignVert, alignto->ScreenY, alignto->Height, alignto->PaddingTop,
                        alignto->PaddingBottom);
 }
 

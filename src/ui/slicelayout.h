@@ -19,6 +19,10 @@ Slice* GetSliceDrawAttachParent(Slice* sl);
 // The alignment point of sl inside the padded area of alignto.
 int32_t SliceXAlign(const Slice* sl, const Slice* alignto);
 int32_t SliceYAlign(const Slice* sl, const Slice* alignto);
+// The alignment point along one axis of an area at screen, size long, with
+// the paddings on either side: for codes 0, 1, 2 its start, centre or end;
+// any other code is 0. Sums wrap as 32-bit arithmetic does.
+int32_t slice_align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, int32_t pad_hi);
 // Offsets on the slice itself for codes 0, 1, 2: 0, half, whole size;
 // any other code is 0.
 int32_t SliceXAnchor(const Slice* sl);

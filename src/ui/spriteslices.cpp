@@ -121,7 +121,6 @@ void load_sprite(Slice* sl, ReloadNode* node) {
 }  // namespace
 
 Slice* NewSpriteSlice(Slice* parent, const SpriteSliceData& init) {
-    Slice* sl = NewSlice(parent);
     auto* dat = new SpriteSliceData(init);
     dat->pal = -1;
     dat->trans = -1;
@@ -130,14 +129,7 @@ Slice* NewSpriteSlice(Slice* parent, const SpriteSliceData& init) {
     dat->loaded = 0;
     dat->img = nullptr;
     dat->pal16 = nullptr;
-    sl->SliceType = slSprite;
-    sl->SliceData = dat;
-    sl->Draw = draw_sprite;
-    sl->Dispose = dispose_sprite;
-    sl->Clone = CloneSpriteSlice;
-    sl->Save = save_sprite;
-    sl->Load = load_sprite;
-    return sl;
+    return new_typed_slice(parent, slSprite, dat, {draw_sprite, dispose_sprite, CloneSpriteSlice, save_sprite, load_sprite});
 }
 
 SpriteSliceData* GetSpriteSliceData(Slice* sl) {

@@ -9,7 +9,6 @@
 #include "presentation/presentationhooks.h"
 #include "presentation/textlayout.h"
 #include "presentation/textprint.h"
-#include "ui/slicefiles.h"
 #include "ui/slices.h"
 #include "ui/typedslices.h"
 
@@ -73,55 +72,43 @@ void draw_text(Slice* sl, int32_t page) {
     }
 }
 
-void dispose_text(Slice* sl) {
-    delete data_of(sl);
-    sl->SliceData = nullptr;
-}
+// What files keep and clones copy besides the text; the cursor, the first
+// line and the line limit stay each slice's own.
+constexpr SliceProp<TextSliceData> kProps[] = {
+    {"col", &TextSliceData::col, 0, false},
+    {"outline", &TextSliceData::outline, 0, true},
+    {"wrap", &TextSliceData::wrap, 0, true},
+    {"bgcol", &TextSliceData::bgcol, 0, false},
+};
 
-// The cursor, the first line and the line limit stay the clone's own.
 void clone_text(Slice* src, Slice* dest) {
     const TextSliceData* from = data_of(src);
     TextSliceData* to = data_of(dest);
     if (!from || !to) return;
     to->s = from->s;
-    to->col = from->col;
-    to->bgcol = from->bgcol;
-    to->outline = from->outline;
-    to->wrap = from->wrap;
+    copy_slice_props(*from, *to, kProps);
 }
 
 void save_text(Slice* sl, ReloadNode* node) {
     const TextSliceData* dat = data_of(sl);
     if (!dat) return;
     SaveProp(node, "s", dat->s);
-    SaveProp(node, "col", dat->col);
-    SaveProp(node, "outline", dat->outline);
-    SaveProp(node, "wrap", dat->wrap);
-    SaveProp(node, "bgcol", dat->bgcol);
+    save_slice_props(*dat, node, kProps);
 }
 
 void load_text(Slice* sl, ReloadNode* node) {
     TextSliceData* dat = data_of(sl);
     if (!dat) return;
     dat->s = LoadPropStr(node, "s", "");
-    dat->col = LoadProp(node, "col", 0);
-    dat->outline = LoadPropBool(node, "outline", 0);
-    dat->wrap = LoadPropBool(node, "wrap", 0);
-    dat->bgcol = LoadProp(node, "bgcol", 0);
+    load_slice_props(*dat, node, kProps);
 }
 
 }  // namespace
 
 Slice* NewTextSlice(Slice* parent, const TextSliceData& init) {
-    Slice* sl = NewSlice(parent);
     auto* dat = new TextSliceData(init);
-    sl->SliceType = slText;
-    sl->SliceData = dat;
-    sl->Draw = draw_text;
-    sl->Dispose = dispose_text;
-    sl->Clone = clone_text;
-    sl->Save = save_text;
-    sl->Load = load_text;
+    Slice* sl = new_typed_slice(parent, slText, dat,
+                                {draw_text, dispose_slice_data<TextSliceData>, clone_text, save_text, load_text});
     sl->Width = textwidth(dat->s);
     return sl;
 }

@@ -28,3 +28,15 @@ void* typed_slice_data(Slice* sl, int32_t type, const char* getter) {
     }
     return sl->SliceType == type ? sl->SliceData : nullptr;
 }
+
+Slice* new_typed_slice(Slice* parent, int32_t type, void* data, const TypedSliceOps& ops) {
+    Slice* sl = NewSlice(parent);
+    sl->SliceType = type;
+    sl->SliceData = data;
+    if (ops.draw) sl->Draw = ops.draw;
+    if (ops.dispose) sl->Dispose = ops.dispose;
+    if (ops.clone) sl->Clone = ops.clone;
+    if (ops.save) sl->Save = ops.save;
+    if (ops.load) sl->Load = ops.load;
+    return sl;
+}
