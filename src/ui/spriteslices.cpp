@@ -186,7 +186,11 @@ void ChangeSpriteSlice(Slice* sl, int32_t spritetype, int32_t record, int32_t pa
 }
 
 void SetSpriteToFrame(Slice* sl, Frame* f, int32_t pal) {
-    if (!slice_is_type_for_change(sl, slSprite, "a sprite", "SetSpriteToFrame null ptr")) return;
+    // The caller has handed its reference over: a refused Frame is let go.
+    if (!slice_is_type_for_change(sl, slSprite, "a sprite", "SetSpriteToFrame null ptr")) {
+        frame_unload(&f);
+        return;
+    }
     if (pal < 0) show_error_screen("SetSpriteToFrame: default palettes verboten!", false);
     SpriteSliceData* dat = data_of(sl);
     frame_unload(&dat->img);

@@ -35,8 +35,8 @@ SpriteSliceData* GetSpriteSliceData(Slice* sl);
 // that type's size at once; its sprites are loaded at the next drawing.
 void ChangeSpriteSlice(Slice* sl, int32_t spritetype = -1, int32_t record = -1, int32_t pal = -2,
                        int32_t frame = -1, int32_t fliph = -2, int32_t flipv = -2, int32_t trans = -2);
-// The slice shows f (taking over the caller's reference to it) with palette
-// pal, as sprite type 10.
+// The slice shows f (taking over the caller's reference to it, which is let
+// go when the slice is null or no Sprite) with palette pal, as sprite type 10.
 void SetSpriteToFrame(Slice* sl, Frame* f, int32_t pal);
 // The Sprite clone operation: the eight settings, not the loaded images.
 void CloneSpriteSlice(Slice* src, Slice* dest);

@@ -155,6 +155,9 @@ TEST_F(SpriteSliceTest, AFrameGivenDirectly) {
     DrawSlice(sl, 0);
     EXPECT_EQ(page_part(page(0), 4, 0, 3, 2), (std::vector<std::string>{"123", "456"}));
 
+    SetSpriteToFrame(tree(slContainer), frame_new(2, 2), 0);  // refused: the Frame is let go, not leaked
+    SetSpriteToFrame(nullptr, frame_new(2, 2), 0);
+
     // A copy has no Frame to load: it shows nothing.
     Slice* copy = roots.emplace_back(CloneSliceTree(sl));
     EXPECT_EQ(GetSpriteSliceData(copy)->spritetype, 10);
