@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/debuglog.h"
+#include "foundation/numbers.h"
 #include "presentation/drawing.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/videopages.h"
@@ -21,7 +22,6 @@ const GridSliceData* data_of(const Slice* sl) { return static_cast<const GridSli
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(v); }
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 struct Cells {
     int32_t cols;    // as set; 0 or less lays children out as one column
@@ -59,8 +59,8 @@ void cells_meeting(int64_t origin, int64_t step, int64_t count, int64_t lo, int6
         lo = -lo;
         hi = -hi;
     }
-    first = std::max<int64_t>(0, floor_div(lo - origin, step) - 1);
-    last = std::min<int64_t>(count - 1, floor_div(hi - origin, step) + 1);
+    first = std::max<int64_t>(0, floor_div_longint(lo - origin, step) - 1);
+    last = std::min<int64_t>(count - 1, floor_div_longint(hi - origin, step) + 1);
 }
 
 // The outline, then a line along the top and the left side of each cell,

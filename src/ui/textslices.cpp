@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/debuglog.h"
+#include "foundation/numbers.h"
 #include "foundation/textutil.h"
 #include "presentation/drawing.h"
 #include "presentation/presentationhooks.h"
@@ -23,7 +24,6 @@ constexpr int kCursorColour = 7;     // UI colour words 7 and 8, by the blink ph
 
 TextSliceData* data_of(Slice* sl) { return static_cast<TextSliceData*>(sl->SliceData); }
 
-int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Characters per line of a wrapping text. A slice narrower than one
 // character wraps at the room left to the page's right edge; from an X at
@@ -31,7 +31,7 @@ int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1)
 // keeps word_wrap from looping.
 int wrap_width(const Slice* sl) {
     if (sl->Width > kCharWidth - 1) return sl->Width / kCharWidth;
-    return static_cast<int>(std::max<int64_t>(1, floor_div(int64_t(kPageWidth) - sl->X, kCharWidth)));
+    return static_cast<int>(std::max<int64_t>(1, floor_div_longint(int64_t(kPageWidth) - sl->X, kCharWidth)));
 }
 
 void draw_text(Slice* sl, int32_t page) {
