@@ -88,18 +88,6 @@ constexpr SliceProp<EllipseSliceData> kProps[] = {
     {"fillcol", &EllipseSliceData::fillcol, 0, false},
 };
 
-void clone_ellipse(Slice* src, Slice* dest) {
-    if (data_of(src) && data_of(dest)) copy_slice_props(*data_of(src), *data_of(dest), kProps);
-}
-
-void save_ellipse(Slice* sl, ReloadNode* node) {
-    if (data_of(sl)) save_slice_props(*data_of(sl), node, kProps);
-}
-
-void load_ellipse(Slice* sl, ReloadNode* node) {
-    if (data_of(sl)) load_slice_props(*data_of(sl), node, kProps);
-}
-
 }  // namespace
 
 Slice* NewEllipseSlice(Slice* parent, const EllipseSliceData& init) {
@@ -108,7 +96,8 @@ Slice* NewEllipseSlice(Slice* parent, const EllipseSliceData& init) {
     dat->fillcol = 0;
     dat->image = nullptr;  // the image is this slice's own, never the initial record's
     return new_typed_slice(parent, slEllipse, dat,
-                           {draw_ellipse, dispose_ellipse, clone_ellipse, save_ellipse, load_ellipse});
+                           {draw_ellipse, dispose_ellipse, clone_by_props<EllipseSliceData, kProps>,
+                            save_by_props<EllipseSliceData, kProps>, load_by_props<EllipseSliceData, kProps>});
 }
 
 EllipseSliceData* GetEllipseSliceData(Slice* sl) {

@@ -92,14 +92,6 @@ constexpr SliceProp<GridSliceData> kProps[] = {
     {"show", &GridSliceData::show, 0, true},
 };
 
-void clone_grid(Slice* src, Slice* dest) {
-    if (data_of(src) && data_of(dest)) copy_slice_props(*data_of(src), *data_of(dest), kProps);
-}
-
-void save_grid(Slice* sl, ReloadNode* node) {
-    if (data_of(sl)) save_slice_props(*data_of(sl), node, kProps);
-}
-
 // A file may say 0 rows or columns; the grid has at least one.
 void load_grid(Slice* sl, ReloadNode* node) {
     GridSliceData* dat = data_of(sl);
@@ -116,7 +108,8 @@ Slice* NewGridSlice(Slice* parent, const GridSliceData& init) {
     dat->rows = 1;
     dat->cols = 1;
     Slice* sl = new_typed_slice(parent, slGrid, dat,
-                                {draw_grid, dispose_slice_data<GridSliceData>, clone_grid, save_grid, load_grid});
+                                {draw_grid, dispose_slice_data<GridSliceData>, clone_by_props<GridSliceData, kProps>,
+                                 save_by_props<GridSliceData, kProps>, load_grid});
     sl->ChildRefresh = GridChildRefresh;
     sl->ChildDraw = GridChildDraw;
     return sl;

@@ -32,14 +32,6 @@ constexpr SliceProp<RectangleSliceData> kProps[] = {
     {"fuzzfactor", &RectangleSliceData::fuzzfactor, 50, false},
 };
 
-void clone_rectangle(Slice* src, Slice* dest) {
-    if (data_of(src) && data_of(dest)) copy_slice_props(*data_of(src), *data_of(dest), kProps);
-}
-
-void save_rectangle(Slice* sl, ReloadNode* node) {
-    if (data_of(sl)) save_slice_props(*data_of(sl), node, kProps);
-}
-
 void load_rectangle(Slice* sl, ReloadNode* node) {
     RectangleSliceData* dat = data_of(sl);
     if (!dat) return;
@@ -55,7 +47,8 @@ Slice* NewRectangleSlice(Slice* parent, const RectangleSliceData& init) {
     dat->style = -1;
     dat->fuzzfactor = 50;
     return new_typed_slice(parent, slRectangle, dat,
-                           {draw_rectangle, dispose_slice_data<RectangleSliceData>, clone_rectangle, save_rectangle,
+                           {draw_rectangle, dispose_slice_data<RectangleSliceData>,
+                            clone_by_props<RectangleSliceData, kProps>, save_by_props<RectangleSliceData, kProps>,
                             load_rectangle});
 }
 

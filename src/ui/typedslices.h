@@ -66,3 +66,21 @@ template <typename T, size_t N>
 void copy_slice_props(const T& from, T& to, const SliceProp<T> (&props)[N]) {
     for (const SliceProp<T>& p : props) to.*p.field = from.*p.field;
 }
+
+// The Clone, Save and Load of a type whose record is a T, from its table;
+// a slice that lost its record is left alone.
+template <typename T, const auto& Props>
+void clone_by_props(Slice* src, Slice* dest) {
+    if (src->SliceData && dest->SliceData)
+        copy_slice_props(*static_cast<const T*>(src->SliceData), *static_cast<T*>(dest->SliceData), Props);
+}
+
+template <typename T, const auto& Props>
+void save_by_props(Slice* sl, ReloadNode* node) {
+    if (sl->SliceData) save_slice_props(*static_cast<const T*>(sl->SliceData), node, Props);
+}
+
+template <typename T, const auto& Props>
+void load_by_props(Slice* sl, ReloadNode* node) {
+    if (sl->SliceData) load_slice_props(*static_cast<T*>(sl->SliceData), node, Props);
+}
