@@ -33,12 +33,14 @@ constexpr int kCaptionLengthAt = 2;
 constexpr int kCaptionAt = 4;
 constexpr int kCaptionMax = 38;
 constexpr int kSortOrderAt = 42;
+constexpr int kTypeAt = 44;       // then sub, tag1, tag2, settag, togtag
+constexpr int kItemFlagsAt = 56;  // then extra 0..2
 constexpr int kFirstItemWord = 22;
 constexpr int kLastItemWord = 31;
 
 constexpr int32_t kHighestRecord = 32767;  // record numbers are 16-bit words in the general data
 constexpr int kMenuNameSlots = 33;
-constexpr int64_t kChunkBytes = 65536;     // items are read this much at a time
+constexpr int64_t kChunkBytes = 262144;    // items are read this much at a time
 constexpr int64_t kMissingItemLines = 10;  // missing sort positions logged one by one
 
 // A record's bytes as read: the first `length` of them are the record's,
@@ -48,11 +50,13 @@ struct RecordView {
     int length;
     int byte(int at) const { return at >= 0 && at < length ? bytes[at] : 0; }
     int32_t word(int at) const { return int16_t(uint16_t(byte(at) | byte(at + 1) << 8)); }
-    std::string text(int length_at, int at, int maximum) const {
-        const int n = int(limit_longint(word(length_at), 0, maximum));  // the length word is not trusted
-        std::string s(size_t(n), '\0');
-        for (int i = 0; i < n; ++i) s[size_t(i)] = char(byte(at + i));
-        return s;
+    // The length word is not trusted: at most maximum characters, and
+    // those the record lacks read 0.
+    void text(int length_at, int at, int maximum, std::string& out) const {
+        const int n = int(limit_longint(word(length_at), 0, maximum));
+        const int inside = std::clamp(length - at, 0, n);
+        out.assign(reinterpret_cast<const char*>(bytes) + at, size_t(inside));
+        out.resize(size_t(n), '\0');
     }
 };
 
@@ -101,8 +105,15 @@ bool read_at(File* f, int64_t offset, unsigned char* out, int64_t length) {
 
 MenuDefItem* item_from_record(const RecordView& rec) {
     MenuDefItem* item = new MenuDefItem();
-    item->caption = rec.text(kCaptionLengthAt, kCaptionAt, kCaptionMax);
-    for (int w = kFirstItemWord; w <= kLastItemWord; ++w) write_menu_item_int(*item, w, rec.word(2 * w));
+    rec.text(kCaptionLengthAt, kCaptionAt, kCaptionMax, item->caption);
+    item->type = rec.word(kTypeAt);
+    item->sub = rec.word(kTypeAt + 2);
+    item->tag1 = rec.word(kTypeAt + 4);
+    item->tag2 = rec.word(kTypeAt + 6);
+    item->settag = rec.word(kTypeAt + 8);
+    item->togtag = rec.word(kTypeAt + 10);
+    set_menu_item_flag_bits(*item, rec.word(kItemFlagsAt));
+    for (int k = 0; k < 3; ++k) item->extra[k] = rec.word(kItemFlagsAt + 2 + 2 * k);
     return item;
 }
 
@@ -148,7 +159,7 @@ void load_menu_def(const MenuDefFiles& files, MenuDef& menu, int32_t record, boo
             close_file(f);
         }
     }
-    menu.name = rec.text(kNameLengthAt, kNameAt, kNameMax);
+    rec.text(kNameLengthAt, kNameAt, kNameMax, menu.name);
     for (int k = kFirstMenuScriptOffset; k <= kLastMenuScriptOffset; ++k) write_menu_int(menu, k, rec.word(2 * (k - 1)));
     delete_menu_items(menu);
     if (!skip_items) load_menu_items(files, menu, record);
@@ -178,9 +189,12 @@ void load_menu_items(const MenuDefFiles& files, MenuDef& menu, int32_t record) {
     const int32_t member = record + 1;
     const int64_t count = int64_t(gen[genMaxMenuItem]) + 1;
     const int64_t per_chunk = std::max<int64_t>(1, kChunkBytes / size);
-    std::vector<unsigned char> chunk(size_t(std::min(per_chunk, std::max<int64_t>(count, 1)) * size));
-    bool at_end = false;
-    if (!file_seek(f, 0)) at_end = true;
+    // Kept between loads: a menu is loaded at every open, and its items file
+    // is read whole each time.
+    static std::vector<unsigned char> chunk;
+    const size_t chunk_bytes = size_t(std::min(per_chunk, std::max<int64_t>(count, 1)) * size);
+    if (chunk.size() < chunk_bytes) chunk.resize(chunk_bytes);
+    bool at_end = false;  // the file was just opened: it is read from its start
     for (int64_t first = 0; first < count && !at_end; first += per_chunk) {
         const int64_t k = std::min(per_chunk, count - first);
         const int64_t want = k * size;
