@@ -199,6 +199,7 @@ void load_menu_items(const MenuDefFiles& files, MenuDef& menu, int32_t record) {
         const int64_t k = std::min(per_chunk, count - first);
         const int64_t want = k * size;
         const int64_t got = file_read(f, chunk.data(), want);
+        if (got < 0) debug("load_menu_items: could not read " + files.items_file + ": " + errno_text());
         if (got < want) {
             // A cut last record: what it lacks reads 0. Records after it are free.
             std::memset(chunk.data() + std::max<int64_t>(got, 0), 0, size_t(want - std::max<int64_t>(got, 0)));

@@ -5,22 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "foundation/paths.h"
 #include "gamedata/binsize.h"
 #include "support/gamefolder.h"
 #include "support/menulumps.h"
+#include "support/opencount.h"
 #include "ui/menudefs.h"
 #include "ui/uihooks.h"
 
 namespace {
-
-int opens = 0;
-int count_opens(const std::string&, FileAccess, OpenRoutine*) {
-    ++opens;
-    return 0;
-}
 
 class MenuFilesTest : public GameFolderTest {
 protected:
@@ -35,7 +29,6 @@ protected:
     }
     void TearDown() override {
         delete_menu_items(menu);
-        set_open_hook(nullptr);
         reset_ui_hooks();
         forget_menu_names();
         gen[genMaxMenu] = 0;
@@ -198,11 +191,11 @@ TEST_F(MenuFilesTest, RecordOutOfRangeGivesAClearedMenu) {
         append_menu_item(menu, "old");
         menu.name = "old";
         menu.record = 5;
-        opens = 0;
-        set_open_hook(count_opens);
-        load_menu_def(files, menu, record);
-        set_open_hook(nullptr);
-        EXPECT_EQ(opens, 0) << record;
+        {
+            OpenCounter opens;
+            load_menu_def(files, menu, record);
+            EXPECT_EQ(opens.count(), 0) << record;
+        }
         EXPECT_EQ(menu.record, -1) << record;
         EXPECT_EQ(menu.name, "") << record;
         EXPECT_TRUE(menu.items.empty()) << record;
@@ -477,10 +470,9 @@ TEST_F(MenuFilesTest, MenuNamesAreCachedPerGame) {
     write_menus(3);
     EXPECT_EQ(menu_name_of(2), "M2");
     EXPECT_EQ(menu_name_of(5), "");  // out of range
-    opens = 0;
-    set_open_hook(count_opens);
+    OpenCounter opens;
     EXPECT_EQ(menu_name_of(2), "M2");
-    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(opens.count(), 0);
     // Another game (another lump prefix) reads the file again.
     RecordBytes r(52, 3);
     menu_record(r, 2, "Renamed");
@@ -488,7 +480,46 @@ TEST_F(MenuFilesTest, MenuNamesAreCachedPerGame) {
     EXPECT_EQ(menu_name_of(2), "M2");
     lumpbase = tmp.file("other");
     EXPECT_EQ(menu_name_of(2), "Renamed");
-    EXPECT_GT(opens, 0);
+    EXPECT_GT(opens.count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Files of random bytes at odd record sizes: loading, saving and loading
+// again never reads or writes outside a record (the sanitizer run checks).
+TEST_F(MenuFilesTest, RandomFilesAndSizes) {
+    unsigned state = 12345;
+    auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    const int sizes[] = {0, 1, 2, 3, 41, 52, 63, 64, 65, 80, 200};
+    for (int round = 0; round < 150; ++round) {
+        const int menus_size = sizes[next(std::size(sizes))];
+        const int items_size = sizes[next(std::size(sizes))];
+        write_menu_binsize(tmp.path(), menus_size, items_size);
+        std::string menus(next(600), '\0'), items(next(1400), '\0');
+        for (char& c : menus) c = char(next(3) == 0 ? next(256) : next(4));  // small values are more telling
+        for (char& c : items) c = char(next(3) == 0 ? next(256) : next(4));
+        write_test_file(files.menus_file, menus);
+        write_test_file(files.items_file, items);
+        gen[genMaxMenu] = int(next(12));
+        gen[genMaxMenuItem] = int(next(30)) - 2;
+        const int record = int(next(14)) - 1;
+        delete_menu_items(menu);
+        load_menu_def(files, menu, record);
+        if (next(2)) append_menu_item(menu, std::string(next(50), 'c'), int(next(5)), int(next(20)));
+        save_menu_def(files, menu, record);
+        MenuDef again;
+        load_menu_def(files, again, record);
+        if (record >= 0 && record <= gen[genMaxMenu] && menus_size >= 52 && items_size >= 64) {
+            EXPECT_EQ(again.items.size(), menu.items.size()) << "round " << round;
+        }
+        delete_menu_items(again);
+    }
+    expect_logged_errors();
 }
 
 }  // namespace

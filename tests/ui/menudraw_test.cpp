@@ -6,11 +6,11 @@
 #include <string>
 
 #include "foundation/bitsets.h"
-#include "foundation/filelayer.h"
 #include "foundation/services.h"
 #include "gamedata/binsize.h"
 #include "presentation/audio.h"
 #include "support/menulumps.h"
+#include "support/opencount.h"
 #include "support/uifixture.h"
 #include "ui/menudeffiles.h"
 #include "ui/menudefs.h"
@@ -18,12 +18,6 @@
 #include "ui/uihooks.h"
 
 namespace {
-
-int opens = 0;
-int count_opens(const std::string&, FileAccess, OpenRoutine*) {
-    ++opens;
-    return 0;
-}
 
 class MenuDrawTest : public UiTest {
 protected:
@@ -36,7 +30,6 @@ protected:
     }
     void TearDown() override {
         delete_menu_items(menu);
-        set_open_hook(nullptr);
         reset_ui_hooks();
         forget_menu_names();
         set_music_volume(saved_volume);
@@ -329,13 +322,40 @@ TEST_F(MenuDrawTest, NoFileOpenAfterTheFirstFrame) {
     r.write(tmp.file("menus.bin"));
     gen[genMaxMenu] = 19;
     for (int i = 0; i < 20; ++i) add("", 2, i);
-    set_open_hook(count_opens);
+    OpenCounter opens;
     draw_menu(menu, state, 0);
-    EXPECT_GT(opens, 0);
+    EXPECT_GT(opens.count(), 0);
     EXPECT_EQ(menu.items[19]->text, "Menu name 19");
-    opens = 0;
+    opens.reset();
     draw_menu(menu, state, 0);
-    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(opens.count(), 0);
+}
+
+TEST_F(MenuDrawTest, WildSettingsFromAFileDrawSafely) {
+    struct Case {
+        int boxstyle, bordersize, maxrows, min_chars, max_chars, ox, oy;
+    };
+    const Case cases[] = {
+        {9999, -32768, -5, 32767, -3, 32767, -32768},
+        {-1, 32767, 32767, -32768, 32767, -32768, 32767},
+        {14, -8, 1, 0, 1, 0, 0},
+    };
+    for (int i = 0; i < 30; ++i) add(std::string(size_t(i), 'w'), i % 5, i - 3);
+    state.active = -1;
+    for (const Case& c : cases) {
+        menu.boxstyle = c.boxstyle;
+        menu.bordersize = c.bordersize;
+        menu.maxrows = c.maxrows;
+        menu.min_chars = c.min_chars;
+        menu.max_chars = c.max_chars;
+        menu.offset = XYPair{c.ox, c.oy};
+        init_menu_state_for_def(state, menu);
+        state.top = -40;  // a state out of step with the items
+        draw_menu(menu, state, 0);
+        EXPECT_LE(menu.rect.w, 320);
+        EXPECT_LE(menu.rect.h, 200);
+    }
+    expect_logged_errors();  // the box styles outside 0..14
 }
 
 TEST_F(MenuDrawTest, BadPageIsLogged) {
