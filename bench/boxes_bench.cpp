@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchfiles.h"
 #include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "presentation/drawing.h"
@@ -44,16 +45,12 @@ struct BoxGame {
     std::string folder;
     Frame* page = nullptr;
     BoxGame() {
-        folder = (std::filesystem::temp_directory_path() / "torvanel-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) return;
+        folder = make_bench_folder();
+        if (folder.empty()) return;
         workingdir = folder + "/";
         lumpbase = folder + "/game";
-        write(lumpbase + ".pt7", std::string(16 * 128, '\x57'));
-        write(workingdir + "defpal7.bin", std::string("\0\0", 2));
-        std::string pal = {char(0x5C), char(0x11), 0, 0};
-        pal += std::string(12, '\0');
-        for (int v = 0; v < 16; ++v) pal += static_cast<char>(200 + v);
-        write(lumpbase + ".pal", pal);
+        write_border_set_files(lumpbase, workingdir);
+        write_bench_file(lumpbase + ".pal", palette_lump_bytes(1, 200));
         init_sprite_types();
         sprite_cache_init();
         palette16_init_cache();
@@ -66,12 +63,6 @@ struct BoxGame {
         palette16_empty_cache();
         reset_presentation_hooks();
         std::filesystem::remove_all(folder);
-    }
-    static void write(const std::string& path, const std::string& bytes) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
     }
 };
 

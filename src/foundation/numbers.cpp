@@ -29,6 +29,8 @@ int64_t max_longint(int64_t a, int64_t b) { return b > a ? b : a; }
 double max_double(double a, double b) { return b > a ? b : a; }
 int32_t min_int(int32_t a, int32_t b) { return b < a ? b : a; }
 int64_t min_longint(int64_t a, int64_t b) { return b < a ? b : a; }
+
+int64_t floor_div_longint(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 double min_double(double a, double b) { return b < a ? b : a; }
 
 // Both widths are computed one size up, so neither the range size nor

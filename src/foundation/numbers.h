@@ -22,6 +22,10 @@ int32_t min_int(int32_t a, int32_t b);
 int64_t min_longint(int64_t a, int64_t b);
 double min_double(double a, double b);
 
+// a / b rounded down (toward minus infinity), for b > 0; with a >= 0 it is
+// the truncating quotient.
+int64_t floor_div_longint(int64_t a, int64_t b);
+
 // value + step kept within lo..hi cyclically: stepping past hi re-enters at
 // lo, below lo re-enters at hi. An empty range (hi < lo) gives lo.
 int32_t wrap_add(int32_t value, int32_t lo, int32_t hi, int32_t step);

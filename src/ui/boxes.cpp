@@ -26,8 +26,7 @@ enum Piece : int {
     kBottomLeft = 11, kBottomNextLeft = 12, kBottomMiddle = 13, kBottomNextRight = 14, kBottomRight = 15,
 };
 
-int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+int64_t ceil_div(int64_t a, int64_t b) { return -floor_div_longint(-a, b); }
 
 // The box and its border set while the pieces are drawn. Everything is in
 // 64 bits: a box given by a script may be as wide as an integer holds.
@@ -67,9 +66,9 @@ struct StepRange {
 StepRange visible_steps(int64_t start, int64_t limit, int64_t extent) {
     StepRange s{0, -1};
     if (limit < start) return s;
-    s.last = floor_div(limit - start, kPieceSize);
+    s.last = floor_div_longint(limit - start, kPieceSize);
     s.first = max_longint(0, ceil_div(-(kPieceSize - 1) - start, kPieceSize));
-    s.last = min_longint(s.last, floor_div(extent - 1 - start, kPieceSize));
+    s.last = min_longint(s.last, floor_div_longint(extent - 1 - start, kPieceSize));
     return s;
 }
 

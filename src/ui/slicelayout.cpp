@@ -35,9 +35,13 @@ int32_t part_of(int32_t code, int32_t size) {
     }
 }
 
-// The alignment point along one axis of p, from its screen position, size
-// and the paddings on either side.
-int32_t align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, int32_t pad_hi) {
+bool valid_page(int32_t page) {
+    return page >= 0 && page < static_cast<int64_t>(vpages.size()) && vpages[static_cast<size_t>(page)];
+}
+
+}  // namespace
+
+int32_t slice_align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, int32_t pad_hi) {
     switch (code) {
         case 0: return wrap32(int64_t(screen) + pad_lo);
         case 1: return wrap32(int64_t(screen) + pad_lo + (int64_t(size) - pad_lo - pad_hi) / 2);
@@ -45,12 +49,6 @@ int32_t align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, 
         default: return 0;
     }
 }
-
-bool valid_page(int32_t page) {
-    return page >= 0 && page < static_cast<int64_t>(vpages.size()) && vpages[static_cast<size_t>(page)];
-}
-
-}  // namespace
 
 Slice* GetSliceDrawAttachParent(Slice* sl) {
     if (!sl) {
@@ -68,7 +66,7 @@ int32_t SliceXAlign(const Slice* sl, const Slice* alignto) {
         debug("SliceXAlign null ptr");
         return 0;
     }
-    return align_point(sl->AlignHoriz, alignto->ScreenX, alignto->Width, alignto->PaddingLeft,
+    return slice_align_point(sl->AlignHoriz, alignto->ScreenX, alignto->Width, alignto->PaddingLeft,
                        alignto->PaddingRight);
 }
 
@@ -77,7 +75,7 @@ int32_t SliceYAlign(const Slice* sl, const Slice* alignto) {
         debug("SliceYAlign null ptr");
         return 0;
     }
-    return align_point(sl->AlignVert, alignto->ScreenY, alignto->Height, alignto->PaddingTop,
+    return slice_align_point(sl->AlignVert, alignto->ScreenY, alignto->Height, alignto->PaddingTop,
                        alignto->PaddingBottom);
 }
 
@@ -138,12 +136,17 @@ void DefaultChildDraw(Slice* sl, int32_t page) {
         for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, page);
         return;
     }
-    Frame* base = page_frame(page, "DefaultChildDraw");
-    if (!base) return;
     const int64_t x = int64_t(sl->ScreenX) + sl->PaddingLeft + SliceDrawOffsetX;
     const int64_t y = int64_t(sl->ScreenY) + sl->PaddingTop + SliceDrawOffsetY;
     const int64_t w = int64_t(sl->Width) - sl->PaddingLeft - sl->PaddingRight;
     const int64_t h = int64_t(sl->Height) - sl->PaddingTop - sl->PaddingBottom;
+    draw_slices_in_view(sl->FirstChild, nullptr, page, x, y, w, h, "DefaultChildDraw");
+}
+
+void draw_slices_in_view(Slice* first, Slice* stop, int32_t page, int64_t x, int64_t y, int64_t w, int64_t h,
+                         const char* routine) {
+    Frame* base = page_frame(page, routine);
+    if (!base) return;
     Frame* view = frame_new_view(base, clamp32(x), clamp32(y), clamp32(w), clamp32(h));
     if (!view) return;
     // A narrower clip that the caller set on this page holds again afterwards.
@@ -155,7 +158,7 @@ void DefaultChildDraw(Slice* sl, int32_t page) {
     const int32_t origin_y = clamp32(std::max<int64_t>(y, 0));
     SliceDrawOffsetX = wrap32(int64_t(SliceDrawOffsetX) - origin_x);
     SliceDrawOffsetY = wrap32(int64_t(SliceDrawOffsetY) - origin_y);
-    for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, viewpage);
+    for (Slice* ch = first; ch && ch != stop; ch = ch->NextSibling) DrawSlice(ch, viewpage);
     freepage(viewpage);
     SliceDrawOffsetX = wrap32(int64_t(SliceDrawOffsetX) + origin_x);
     SliceDrawOffsetY = wrap32(int64_t(SliceDrawOffsetY) + origin_y);

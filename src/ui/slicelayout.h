@@ -19,6 +19,10 @@ Slice* GetSliceDrawAttachParent(Slice* sl);
 // The alignment point of sl inside the padded area of alignto.
 int32_t SliceXAlign(const Slice* sl, const Slice* alignto);
 int32_t SliceYAlign(const Slice* sl, const Slice* alignto);
+// The alignment point along one axis of an area at screen, size long, with
+// the paddings on either side: for codes 0, 1, 2 its start, centre or end;
+// any other code is 0. Sums wrap as 32-bit arithmetic does.
+int32_t slice_align_point(int32_t code, int32_t screen, int32_t size, int32_t pad_lo, int32_t pad_hi);
 // Offsets on the slice itself for codes 0, 1, 2: 0, half, whole size;
 // any other code is 0.
 int32_t SliceXAnchor(const Slice* sl);
@@ -32,6 +36,12 @@ void DefaultChildRefresh(Slice* par, Slice* ch);
 // The ChildDraw of every type but Grid: the children in order, through a
 // temporary view page when the slice clips.
 void DefaultChildDraw(Slice* sl, int32_t page);
+// Draws the siblings from first up to stop (null: to the last) into a view
+// of the page's rectangle x, y, w, h (given with the draw offsets added),
+// with the draw offsets moved to the view's origin meanwhile. A bad page
+// is logged under the routine's name.
+void draw_slices_in_view(Slice* first, Slice* stop, int32_t page, int64_t x, int64_t y, int64_t w, int64_t h,
+                         const char* routine);
 void DrawSlice(Slice* sl, int32_t page);
 // Draws sl as if its parent were the rectangle x, y, w, h; its own parent
 // and attach settings are not consulted. ignore_offset draws it as if X

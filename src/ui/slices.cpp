@@ -5,9 +5,16 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/services.h"
+#include "ui/ellipseslices.h"
 #include "ui/gameslices.h"
+#include "ui/gridslices.h"
+#include "ui/mapslices.h"
+#include "ui/menuslices.h"
+#include "ui/rectslices.h"
 #include "ui/slicehandles.h"
 #include "ui/slicelayout.h"
+#include "ui/spriteslices.h"
+#include "ui/textslices.h"
 
 namespace {
 
@@ -81,7 +88,21 @@ Slice* lookup_under(int32_t lookup, Slice* sl) {
 
 }  // namespace
 
-SliceConstructor slice_constructors[kSliceTypeCount] = {};
+// Filled here rather than at start-up, so that every program that makes
+// slices has the types, tests and tools included.
+SliceConstructor slice_constructors[kSliceTypeCount] = {
+    nullptr,
+    nullptr,
+    nullptr,
+    [](Slice* parent) { return NewRectangleSlice(parent); },
+    [](Slice* parent) { return NewSpriteSlice(parent); },
+    [](Slice* parent) { return NewTextSlice(parent); },
+    [](Slice* parent) { return NewMenuSlice(parent); },
+    [](Slice* parent) { return NewMenuItemSlice(parent); },
+    [](Slice* parent) { return NewMapSlice(parent); },
+    [](Slice* parent) { return NewGridSlice(parent); },
+    [](Slice* parent) { return NewEllipseSlice(parent); },
+};
 Slice* ScreenSlice = make_screen_slice();
 
 std::string slice_address_text(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }

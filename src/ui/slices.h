@@ -114,8 +114,9 @@ struct Slice {
 extern Slice* ScreenSlice;
 
 // The constructors of types 3..10, by type code, each making a slice of its
-// type with zeroed data under the parent; the modules of those types fill
-// their entries. Entries 0..2 stay null (NewSliceByType makes those itself).
+// type with its default data under the parent (the modules of the types,
+// rectslices.h to menuslices.h). Entries 0..2 stay null: NewSliceByType
+// makes those itself.
 using SliceConstructor = Slice* (*)(Slice* parent);
 extern SliceConstructor slice_constructors[kSliceTypeCount];
 

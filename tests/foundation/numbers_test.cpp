@@ -44,6 +44,15 @@ TEST(InRangeAndMinMax, TruthValuesAndTies) {
     EXPECT_EQ(min_double(1.5, 2.5), 1.5);
 }
 
+TEST(FloorDivLongint, RoundsDownEitherSide) {
+    struct Case { int64_t a, b, q; };
+    const Case cases[] = {
+        {7, 2, 3}, {6, 2, 3}, {0, 5, 0}, {-1, 8, -1}, {-8, 8, -1}, {-9, 8, -2},
+        {INT64_MIN / 2, 1, INT64_MIN / 2}, {-(int64_t(1) << 40) - 1, 1 << 20, -(int64_t(1) << 20) - 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(floor_div_longint(c.a, c.b), c.q) << c.a << " / " << c.b;
+}
+
 TEST(WrapAdd, Table) {
     struct Case { int32_t value, lo, hi, step, want; };
     const Case cases[] = {

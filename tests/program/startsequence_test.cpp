@@ -80,6 +80,7 @@ protected:
         if (saved_appdata) ::setenv("APPDATA", saved_appdata->c_str(), 1);
         else ::unsetenv("APPDATA");
         reset_presentation_hooks();
+        reset_ui_hooks();
         TempDirTest::TearDown();
     }
     std::optional<std::string> saved_appdata;
@@ -109,7 +110,7 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));
     add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour", "use_default_ui_colours"}));
-    add(slots_of("UiHooks", ui_hooks, {"show_help"}));
+    add(slots_of("UiHooks", ui_hooks, {"show_help", "stored_record_size", "global_string"}));
     add(slots_of("ScriptEngineEntries", script_entries,
                  {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
                   "log_script_started", "log_script_finished", "forget_last_logged_script",

@@ -28,12 +28,14 @@ inline void paint_rect(Slice* sl, int32_t page) {
     rectangle_page(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, sl->Extra0, page);
 }
 
-// Video pages are fresh; every slice made through tree() or made under one
-// is deleted afterwards, as is the game's tree; the handle table is emptied.
-class SliceTest : public PagesTest {
+// Every slice made through tree() or made under one is deleted afterwards,
+// as is the game's tree; the handle table is emptied. Base makes the video
+// pages fresh (PagesTest), or more besides (UiTest: fonts, UI colours).
+template <typename Base>
+class SliceFixture : public Base {
 protected:
     void SetUp() override {
-        PagesTest::SetUp();
+        Base::SetUp();
         slice_reports().clear();
         script_hooks.report_script_or_debug = [](const std::string& text, int level) {
             slice_reports().push_back({text, level});
@@ -46,7 +48,7 @@ protected:
         ScreenSlice->Width = 320;
         ScreenSlice->Height = 200;
         SliceDrawOffsetX = SliceDrawOffsetY = 0;
-        PagesTest::TearDown();
+        Base::TearDown();
     }
     // A parentless slice of the type, deleted after the test.
     Slice* tree(int32_t type = slContainer) { return roots.emplace_back(NewSliceByType(type)); }
@@ -80,3 +82,5 @@ protected:
     }
     std::vector<Slice*> roots;
 };
+
+using SliceTest = SliceFixture<PagesTest>;

@@ -60,7 +60,10 @@ TEST_F(SlicesTest, NewSliceByTypeGivesEachPlainTypeItsSettings) {
 TEST_F(SlicesTest, TypesWithoutAConstructorAndUnknownTypesGivePlainSlices) {
     Slice* odd = tree(42);
     EXPECT_EQ(odd->SliceType, slSpecial);
+    const SliceConstructor saved = slice_constructors[slRectangle];
+    slice_constructors[slRectangle] = nullptr;
     Slice* rect = NewSliceByType(slRectangle, odd, 5);
+    slice_constructors[slRectangle] = saved;
     EXPECT_EQ(rect->SliceType, slSpecial) << "no slice of a type without its data";
     EXPECT_EQ(rect->Lookup, 5);
     const std::string log = read_log();
