@@ -24,20 +24,22 @@ constexpr int kReadChunkBytes = 1 << 18;  // records are read this many bytes at
 std::array<HeroTags, kLastAutoTagHero + 1> hero_cache{};
 std::array<ItemTags, kLastAutoTagItem + 1> item_cache{};
 
-// Every tag the item cache names, so that step 1 of update_item_tags (all
-// 128,004 of them off) is a pass over the tag words.
+// The four tags in their order.
+std::array<int32_t, 4> four_of(const HeroTags& h) { return {h.have_hero, h.is_alive, h.is_leader, h.is_active}; }
+std::array<int32_t, 4> four_of(const ItemTags& i) {
+    return {i.have, i.in_inventory, i.is_equipped, i.equipped_by_active};
+}
+
+// Every tag the item cache names, so that turning all 128,004 of them off
+// is one pass over the tag words.
 TagMask item_tag_mask;
 
 int last_cached_hero() { return std::clamp(gen[genMaxHero], -1, kLastAutoTagHero); }
 
 void build_item_tag_mask() {
     tag_mask_reset(item_tag_mask);
-    for (const ItemTags& t : item_cache) {
-        tag_mask_add(item_tag_mask, t.have);
-        tag_mask_add(item_tag_mask, t.in_inventory);
-        tag_mask_add(item_tag_mask, t.is_equipped);
-        tag_mask_add(item_tag_mask, t.equipped_by_active);
-    }
+    for (const ItemTags& t : item_cache)
+        for (int32_t tag : four_of(t)) tag_mask_add(item_tag_mask, tag);
 }
 
 int16_t word_at(const unsigned char* record, int w) { return int16_t(uint16_t(record[2 * w] | record[2 * w + 1] << 8)); }
@@ -97,11 +99,7 @@ void clear_auto_tag_cache() {
 void update_hero_tags() {
     const int32_t leader = hero_at_rank(0);
     for (int id = 0; id <= last_cached_hero(); ++id) {
-        const HeroTags& t = hero_cache[size_t(id)];
-        set_tag(t.have_hero, 0);
-        set_tag(t.is_alive, 0);
-        set_tag(t.is_leader, 0);
-        set_tag(t.is_active, 0);
+        for (int32_t tag : four_of(hero_cache[size_t(id)])) set_tag(tag, 0);
     }
     for (int slot = 0; slot <= kLastPartySlot; ++slot) {
         const int32_t id = hero[size_t(slot)] - 1;
@@ -139,37 +137,25 @@ void update_item_tags() {
 bool tag_is_automatic(int32_t t) {
     const int64_t magnitude = std::llabs(int64_t(t));
     if (magnitude <= 1) return false;
-    for (const HeroTags& h : hero_cache)
-        if (uses_tag(h.have_hero, magnitude) || uses_tag(h.is_alive, magnitude) || uses_tag(h.is_leader, magnitude) ||
-            uses_tag(h.is_active, magnitude))
-            return true;
-    for (const ItemTags& i : item_cache)
-        if (uses_tag(i.have, magnitude) || uses_tag(i.in_inventory, magnitude) || uses_tag(i.is_equipped, magnitude) ||
-            uses_tag(i.equipped_by_active, magnitude))
-            return true;
-    return false;
+    auto named = [&](const std::array<int32_t, 4>& four) {
+        return std::any_of(four.begin(), four.end(), [&](int32_t tag) { return uses_tag(tag, magnitude); });
+    };
+    return std::any_of(hero_cache.begin(), hero_cache.end(), [&](const HeroTags& h) { return named(four_of(h)); }) ||
+           std::any_of(item_cache.begin(), item_cache.end(), [&](const ItemTags& i) { return named(four_of(i)); });
 }
 
 std::string auto_tag_description(int32_t t) {
     const int64_t magnitude = std::llabs(int64_t(t));
     std::string out;
     if (magnitude <= 1) return out;
-    auto line = [&](int32_t cached, const std::string& who, int id, const char* what) {
-        if (uses_tag(cached, magnitude)) out += who + " " + std::to_string(id) + what + "\n";
+    static const char* const kHeroUses[4] = {" in party tag", " is alive tag", " is leader tag", " in active party tag"};
+    static const char* const kItemUses[4] = {" have tag", " in inventory tag", " is equipped tag",
+                                             " equipped by active hero tag"};
+    auto lines = [&](const char* who, int id, const std::array<int32_t, 4>& four, const char* const* uses) {
+        for (size_t k = 0; k < 4; ++k)
+            if (uses_tag(four[k], magnitude)) out += std::string(who) + " " + std::to_string(id) + uses[k] + "\n";
     };
-    for (int id = 0; id <= kLastAutoTagHero; ++id) {
-        const HeroTags& h = hero_cache[size_t(id)];
-        line(h.have_hero, "Hero", id, " in party tag");
-        line(h.is_alive, "Hero", id, " is alive tag");
-        line(h.is_leader, "Hero", id, " is leader tag");
-        line(h.is_active, "Hero", id, " in active party tag");
-    }
-    for (int id = 0; id <= kLastAutoTagItem; ++id) {
-        const ItemTags& i = item_cache[size_t(id)];
-        line(i.have, "Item", id, " have tag");
-        line(i.in_inventory, "Item", id, " in inventory tag");
-        line(i.is_equipped, "Item", id, " is equipped tag");
-        line(i.equipped_by_active, "Item", id, " equipped by active hero tag");
-    }
+    for (int id = 0; id <= kLastAutoTagHero; ++id) lines("Hero", id, four_of(hero_cache[size_t(id)]), kHeroUses);
+    for (int id = 0; id <= kLastAutoTagItem; ++id) lines("Item", id, four_of(item_cache[size_t(id)]), kItemUses);
     return out;
 }
