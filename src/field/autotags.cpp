@@ -102,7 +102,7 @@ void update_hero_tags() {
         for (int32_t tag : four_of(hero_cache[size_t(id)])) set_tag(tag, 0);
     }
     for (int slot = 0; slot <= kLastPartySlot; ++slot) {
-        const int32_t id = hero[size_t(slot)] - 1;
+        const int64_t id = int64_t(hero[size_t(slot)]) - 1;
         // A save or a script may hold a hero the cache has no tags for.
         if (id < 0 || id > kLastAutoTagHero) continue;
         const HeroTags& t = hero_cache[size_t(id)];
@@ -124,7 +124,7 @@ void update_item_tags() {
     }
     for (int slot = 0; slot <= kLastPartySlot; ++slot) {
         for (int32_t held : eqstuff[size_t(slot)]) {
-            const int32_t id = held - 1;
+            const int64_t id = int64_t(held) - 1;
             if (id < 0 || id > kLastAutoTagItem) continue;
             const ItemTags& t = item_cache[size_t(id)];
             set_tag(t.have, -1);

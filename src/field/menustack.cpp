@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "foundation/bitsets.h"
 #include "foundation/debuglog.h"
@@ -308,7 +309,7 @@ bool activate_menu_item(const MenuDefItem& item, int32_t slot) {
                 }
                 case kSpecialLoad: {
                     const int32_t s = save_slot_menu(1);
-                    if (s >= 0) {
+                    if (s >= 0 && s < INT32_MAX) {
                         pending_load_slot = s + 1;
                         close_all_menus();
                         all_closed = true;
