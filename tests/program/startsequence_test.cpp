@@ -63,8 +63,8 @@ const std::set<std::string> kDeliberateBlanks = {
     "ScriptEngineEntries.log_script_started", "ScriptEngineEntries.log_script_finished",
     "ScriptEngineEntries.forget_last_logged_script", "ScriptEngineEntries.clear_trigger_queues",
     "ScriptEngineEntries.decode_trigger_id",
-    // The script engine's triggers, and whether a command is being carried out.
-    "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg", "FieldScriptHooks.in_script_command",
+    // The script engine's triggers and their queue.
+    "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg",
     // The menus' screens the main menu and the party open.
     "FieldMenuHooks.items_menu", "FieldMenuHooks.pick_hero", "FieldMenuHooks.spells_menu",
     "FieldMenuHooks.status_screen", "FieldMenuHooks.equip_menu", "FieldMenuHooks.party_swap_menu",
