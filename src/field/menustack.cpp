@@ -150,14 +150,14 @@ struct ItemUse {
     bool close_when_used, skip_close_script;
     std::array<int32_t, 3> extra;
     int32_t menu_handle, menu_record;
-    std::string caption;
+    std::string caption;  // shown caption, for a script item's trigger
 };
 
 ItemUse copy_use(const MenuDefItem& item, int32_t slot) {
     const MenuDef& menu = menus[size_t(slot)];
     return {item.type, item.sub, item.settag, item.togtag, item.handle, item.close_when_used != 0,
             item.skip_close_script != 0, {item.extra[0], item.extra[1], item.extra[2]}, menu.handle, menu.record,
-            menu_item_caption(item, menu)};
+            item.type == kMenuItemScript ? menu_item_caption(item, menu) : std::string()};
 }
 
 // Closes the item's menu, wherever the screens it opened left it.
