@@ -291,6 +291,26 @@ TEST_F(OldGameUpgrade, APartialLastTextBoxIsLeftAsItIs) {
     EXPECT_NE(read_log().find("Text Boxes lump, 1550 is not evenly divisible by 400"), std::string::npos);
 }
 
+// Record sizes from a damaged binsize.bin: an odd size flushes whole
+// records of that size, a size of 0 leaves the boxes alone and is logged.
+TEST_F(OldGameUpgrade, OddOrZeroTextBoxSizesAreHandled) {
+    for (int size : {401, 0}) {
+        SCOPED_TRACE(size);
+        game = make_old_game(tmp.path() + "size" + std::to_string(size) + "/", 0);
+        const std::string say = read_test_file(game.lump(".say"));
+        set_binsize(binSAY, size);
+        upgrade_game_data();
+        const std::string after = read_test_file(game.lump(".say"));
+        if (size == 0) {
+            EXPECT_EQ(after, say);
+            EXPECT_NE(read_log().find("Text Boxes records of 0 bytes cannot be counted"), std::string::npos);
+        } else {
+            EXPECT_EQ(word_in(after, 401 + 331), 0);  // box 1 as a 401-byte record
+            EXPECT_EQ(after.size(), 3u * 401);
+        }
+    }
+}
+
 TEST_F(UpgradeTest, ElementCountAndErrorLevel) {
     TestGame game = make_complete_game(folder());
     set_fixbit(20, 0);

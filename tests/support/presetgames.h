@@ -9,10 +9,11 @@
 
 // A current game: binsize.bin complete, fix bits 0..22 set, data format 18,
 // and every lump the upgrade reads, each holding as many records as its
-// count word says: one of each kind (one map, 0, with all six of its lumps),
-// two backdrops... see the .cpp for the exact list. The password is stored
-// hashed, and ".gen" words 361..499 hold 1000 + the word number, so that
-// writing them back as read shows. Leaves gen loaded.
+// count word says: one record of each definition lump, one sprite set of
+// each type, one tileset, two backdrops, one stored tag name, one master
+// palette with its UI colour table, and map 0 with all six of its lumps.
+// The password is stored hashed, and ".gen" words 361..499 hold 1000 + the
+// word number, so that writing them back as read shows. Leaves gen loaded.
 TestGame make_complete_game(const std::string& folder, const std::string& archinym = "complete");
 
 // What the old games hold, for tests to check the stages against.
