@@ -5,10 +5,6 @@ UiHooks ui_hooks{};
 
 void reset_ui_hooks() { ui_hooks = UiHooks{}; }
 
-void request_help(const std::string& helpkey) {
-    if (ui_hooks.show_help) ui_hooks.show_help(helpkey);
-}
-
 int stored_record_size(int index) {
     if (ui_hooks.stored_record_size) return ui_hooks.stored_record_size(index);
     if (index == kMenusSizeIndex) return kMenusRecordBytes;

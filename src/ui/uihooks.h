@@ -1,6 +1,5 @@
 // uihooks.h - what the user-interface layer asks of the layers started after
-// it: of screens started later in the same layer (the help viewer, on F1),
-// and of game data, whose records menu definitions name (the record sizes a
+// it: of game data, whose records menu definitions name (the record sizes a
 // game's lumps are stored with, the game's global text strings).
 //
 // An empty slot gives the neutral behaviour noted.
@@ -8,8 +7,6 @@
 #include <string>
 
 struct UiHooks {
-    // Shows the help text of the key; empty slot: F1 does nothing.
-    void (*show_help)(const std::string& helpkey);
     // The record size in bytes a record lump is stored with (its index in
     // binsize.bin); empty slot: the size this program writes for the menu
     // lumps, 0 for any other.
@@ -21,9 +18,6 @@ struct UiHooks {
 
 extern UiHooks ui_hooks;
 void reset_ui_hooks();
-
-// Opens the help viewer on the key, when there is one.
-void request_help(const std::string& helpkey);
 
 // binsize.bin indexes of the two menu-definition lumps and the record sizes
 // this program writes them with.

@@ -72,8 +72,6 @@ const std::set<std::string> kDeliberateBlanks = {
     "FieldMenuHooks.rename_hero",
     // The menus are not built yet: joystick calibration and its settings file.
     "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
-    // The help viewer is not built yet: F1 in the colour browser.
-    "UiHooks.show_help",
 };
 
 class StartSequence : public TempDirTest {
@@ -123,7 +121,7 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));
     add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour", "use_default_ui_colours"}));
-    add(slots_of("UiHooks", ui_hooks, {"show_help", "stored_record_size", "global_string"}));
+    add(slots_of("UiHooks", ui_hooks, {"stored_record_size", "global_string"}));
     add(slots_of("ScriptEngineEntries", script_entries,
                  {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
                   "log_script_started", "log_script_finished", "forget_last_logged_script",
