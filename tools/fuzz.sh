@@ -5,7 +5,8 @@
 # build-fuzz/fuzz/corpus/<target>, starting from the seeds our own writers
 # wrote at build time; what a target finds (a crash, a leak, a hang, an
 # allocation past the limit) is kept in fuzz/regressions/<target>/, which
-# the test suite replays. Exits 1 when anything was found.
+# the test suite replays, and each run's report in build-fuzz/fuzz/logs/.
+# Exits 1 when anything was found.
 #
 #   tools/fuzz.sh SECONDS [TARGET...]
 # TORVANEL_FUZZ_JOBS sets how many targets run at once (default: 4, or
@@ -34,6 +35,9 @@ base=/dev/shm
 scratch=$(mktemp -d "$base/torvanel-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
+logs=$dir/fuzz/logs
+mkdir -p "$logs"
+
 limit=(-max_total_time="$seconds")
 [ -n "${TORVANEL_FUZZ_RUNS:-}" ] && limit=(-runs="$TORVANEL_FUZZ_RUNS")
 
@@ -45,11 +49,11 @@ run_target() {
   # libFuzzer and the sanitizers still report on a stream of their own.
   TMPDIR=$scratch/$t "$dir/fuzz/fuzz_$t" "$corpus" "$dir/fuzz/seeds/$t" "${limit[@]}" \
     -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 \
-    -artifact_prefix="$found/" > "$scratch/$t.log" 2>&1 || true
+    -artifact_prefix="$found/" > "$logs/$t.log" 2>&1 || true
 }
 
 summary() {
-  local t=$1 log=$scratch/$t.log
+  local t=$1 log=$logs/$t.log
   local runs secs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
@@ -68,9 +72,9 @@ wait
 status=0
 for t in "${targets[@]}"; do
   summary "$t"
-  if grep -qE '^==[0-9]+==ERROR|^SUMMARY: |Test unit written to|ERROR: libFuzzer' "$scratch/$t.log"; then
+  if grep -qE '^==[0-9]+==ERROR|^SUMMARY: |Test unit written to|ERROR: libFuzzer' "$logs/$t.log"; then
     echo "---- $t found something (kept in fuzz/regressions/$t/):"
-    grep -E 'ERROR|SUMMARY|Test unit written|^    #[0-9] ' "$scratch/$t.log" | head -30
+    grep -E 'ERROR|SUMMARY|Test unit written|^    #[0-9] ' "$logs/$t.log" | head -30
     status=1
   fi
 done
