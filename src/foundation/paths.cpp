@@ -442,6 +442,6 @@ std::string read_text_file(const std::string& path) {
     return out;
 }
 
-void write_text_file_crlf(const std::string& text, const std::string& path) {
-    replace_file_bytes(path, crlf_lines(text), "write_text_file_crlf");
+bool write_text_file_crlf(const std::string& text, const std::string& path) {
+    return replace_file_bytes(path, crlf_lines(text), "write_text_file_crlf");
 }

@@ -75,5 +75,6 @@ std::string read_text_file(const std::string& path);
 // false, the list empty, when the file cannot be read.
 bool read_text_lines(const std::string& path, std::vector<std::string>& lines);
 // Replaces the file safely (replace_file_bytes, foundation/filelayer.h),
-// every "\n" written as "\r\n". A read-only file is kept as it is.
-void write_text_file_crlf(const std::string& text, const std::string& path);
+// every "\n" written as "\r\n". A read-only file is kept as it is. True
+// when the file holds the text; a failure is logged.
+bool write_text_file_crlf(const std::string& text, const std::string& path);

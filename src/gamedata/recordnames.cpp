@@ -128,7 +128,10 @@ std::string formation_enemy_list(const Formation& formation) {
         std::string name = read_enemy_name(e.enemy);
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
         list += name;
-        if (e.count != 1) list += "*" + std::to_string(e.count);
+        if (e.count != 1) {
+            list += '*';
+            list += std::to_string(e.count);
+        }
     }
     return list;
 }

@@ -3,11 +3,14 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/paths.h"
+#include "gamedata/binsize.h"
 #include "gamedata/commandline.h"
+#include "gamedata/globalstrings.h"
 #include "gamedata/settingsfolder.h"
 #include "gamedata/uicolors.h"
 #include "foundation/messagescreens.h"
 #include "presentation/presentationhooks.h"
+#include "ui/uihooks.h"
 
 void start_gamedata() {
     cmdline_args.redim(0, 0);
@@ -20,4 +23,7 @@ void start_gamedata() {
     presentation_hooks.ui_colour = uicolor_of;
     presentation_hooks.use_default_ui_colours = use_default_uicolors;
     message_screen_hooks.restore_game_look = restore_game_look;
+    // Menu definitions name game records: their lump sizes and captions come from here.
+    ui_hooks.stored_record_size = getbinsize;
+    ui_hooks.global_string = read_global_string;
 }

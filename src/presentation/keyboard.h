@@ -29,6 +29,7 @@ enum : int {
     kScAlt = 56,  // either Alt, unfiltered
     kScSpace = 57,
     kScCapsLock = 58,
+    kScF1 = 59,  // help on every screen that has one
     kScNumLock = 69,
     kScScrollLock = 70,
     kScHome = 71,

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "field/party.h"        // kLastPartySlot
+#include "field/plotstrings.h"  // kPlotStrings
+
 // lo <= value <= hi. Otherwise the message context + ": invalid " + caption
 // + " " + value goes to scripterr at the level (use_scripterr) or to the
 // debug log; an empty context is the current command's name when the
@@ -16,8 +19,7 @@ bool check_range_arg(int32_t value, int32_t lo, int32_t hi, const std::string& c
 // The highest item id a script may name: gen's highest item number, which
 // game data can set to anything, is held to what an item id can be.
 constexpr int32_t kMaxScriptItemId = 32000;
-constexpr int32_t kLastPartySlot = 40;    // party slots 0..40; 0-3 the active party
-constexpr int32_t kLastPlotString = 99;   // script strings 0..99
+constexpr int32_t kLastPlotString = kPlotStrings - 1;
 constexpr int32_t kLastFormationSlot = 7;
 constexpr int32_t kMaxScriptZoneId = 9999;  // the zones scripts may name
 

@@ -10,7 +10,7 @@
 #include "presentation/keyboard.h"
 #include "presentation/videopages.h"
 #include "ui/boxes.h"
-#include "ui/uihooks.h"
+#include "ui/helpviewer.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ constexpr int kTickMs = 55;
 constexpr int kGrid = 16;
 constexpr int kSquare = 12;
 constexpr int kGridLeft = 64;
-constexpr int kScF1 = 59;
 
 bool pressed(int scancode) { return keyval(scancode) > 1; }
 
@@ -55,7 +54,7 @@ int32_t color_browser(int32_t start_colour) {
         setwait(kTickMs);
         refresh_keys(false);
         if (pressed(kScEsc)) break;
-        if (pressed(kScF1)) request_help("color_browser");
+        if (pressed(kScF1)) show_help("color_browser");
         if (enter_or_space()) {
             result = int_from_xy(cursor.x, cursor.y, kGrid, kGrid);
             break;

@@ -156,11 +156,15 @@ void menu_state_show_cursor(MenuState& state) {
 }
 
 bool menu_navigate(int32_t& pt, int32_t& top, int32_t first, int32_t last, int32_t size, int upkey, int downkey) {
+    return menu_navigate_pressed(pt, top, first, last, size, pressed(upkey), pressed(downkey));
+}
+
+bool menu_navigate_pressed(int32_t& pt, int32_t& top, int32_t first, int32_t last, int32_t size, bool up, bool down) {
     if (last < first) return false;
     const int32_t oldpt = pt, oldtop = top;
     int64_t p = pt;
-    if (pressed(upkey)) p = wrap(p - 1, first, last);
-    if (pressed(downkey)) p = wrap(p + 1, first, last);
+    if (up) p = wrap(p - 1, first, last);
+    if (down) p = wrap(p + 1, first, last);
     if (pressed(kScPageUp)) p -= size;
     if (pressed(kScPageDown)) p += size;
     if (pressed(kScHome)) p = first;

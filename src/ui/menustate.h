@@ -40,6 +40,9 @@ void menu_state_show_cursor(MenuState& state);
 bool menu_navigate(int32_t& pt, int32_t& top, int32_t first, int32_t last, int32_t size, int upkey = 72,
                    int downkey = 80);
 bool menu_navigate(MenuState& state, int upkey = 72, int downkey = 80);
+// The same with up and down already read (from the controls, which the
+// joystick drives too); the paging keys are still read here.
+bool menu_navigate_pressed(int32_t& pt, int32_t& top, int32_t first, int32_t last, int32_t size, bool up, bool down);
 // The same, skipping unselectable items: those of a vector of items, or
 // the indices whose entry in selectable is 0 (or outside it). Headings and
 // separators next to the cursor in the direction it moves scroll into view.

@@ -5,6 +5,14 @@ UiHooks ui_hooks{};
 
 void reset_ui_hooks() { ui_hooks = UiHooks{}; }
 
-void request_help(const std::string& helpkey) {
-    if (ui_hooks.show_help) ui_hooks.show_help(helpkey);
+int stored_record_size(int index) {
+    if (ui_hooks.stored_record_size) return ui_hooks.stored_record_size(index);
+    if (index == kMenusSizeIndex) return kMenusRecordBytes;
+    if (index == kMenuItemSizeIndex) return kMenuItemRecordBytes;
+    return 0;
+}
+
+std::string ui_global_string(int n, const std::string& default_text, int maximum) {
+    if (ui_hooks.global_string) return ui_hooks.global_string(n, default_text, maximum);
+    return default_text;
 }

@@ -1,17 +1,30 @@
-// uihooks.h - what the user-interface layer's screens ask of screens that
-// are started later in the same layer: the help viewer, on F1.
+// uihooks.h - what the user-interface layer asks of the layers started after
+// it: of game data, whose records menu definitions name (the record sizes a
+// game's lumps are stored with, the game's global text strings).
 //
 // An empty slot gives the neutral behaviour noted.
 #pragma once
 #include <string>
 
 struct UiHooks {
-    // Shows the help text of the key; empty slot: F1 does nothing.
-    void (*show_help)(const std::string& helpkey);
+    // The record size in bytes a record lump is stored with (its index in
+    // binsize.bin); empty slot: the size this program writes for the menu
+    // lumps, 0 for any other.
+    int (*stored_record_size)(int index);
+    // Global text string n, at most maximum characters; the default when the
+    // game's strings do not reach it. Empty slot: the default.
+    std::string (*global_string)(int n, const std::string& default_text, int maximum);
 };
 
 extern UiHooks ui_hooks;
 void reset_ui_hooks();
 
-// Opens the help viewer on the key, when there is one.
-void request_help(const std::string& helpkey);
+// binsize.bin indexes of the two menu-definition lumps and the record sizes
+// this program writes them with.
+constexpr int kMenusSizeIndex = 5;      // "menus.bin"
+constexpr int kMenuItemSizeIndex = 6;   // "menuitem.bin"
+constexpr int kMenusRecordBytes = 52;
+constexpr int kMenuItemRecordBytes = 64;
+
+int stored_record_size(int index);
+std::string ui_global_string(int n, const std::string& default_text, int maximum);

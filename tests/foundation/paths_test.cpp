@@ -252,7 +252,7 @@ TEST_F(Paths, TextFiles) {
 
     write_test_file(at("w.txt"), std::string(1000, 'o'));
     std::string text = "a\nb\n";
-    write_text_file_crlf(text, at("w.txt"));
+    EXPECT_TRUE(write_text_file_crlf(text, at("w.txt")));
     EXPECT_EQ(read_test_file(at("w.txt")), "a\r\nb\r\n");
     EXPECT_EQ(text, "a\nb\n");
     EXPECT_FALSE(test_file_exists(at("w.txt.tmp")));
@@ -262,7 +262,7 @@ TEST_F(Paths, FailedTextWriteKeepsTheOldFile) {
     expect_logged_errors();  // the failed write is logged
     write_test_file(at("w.txt"), "old\r\n");
     fail_nth_file_write(1);
-    write_text_file_crlf("new\n", at("w.txt"));
+    EXPECT_FALSE(write_text_file_crlf("new\n", at("w.txt")));
     fail_nth_file_write(0);
     EXPECT_EQ(read_test_file(at("w.txt")), "old\r\n");
     EXPECT_FALSE(test_file_exists(at("w.txt.tmp")));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/start.h"
+#include "field/fieldhooks.h"
 #include "field/start.h"
 #include "foundation/messagescreens.h"
 #include "foundation/services.h"
@@ -62,10 +63,15 @@ const std::set<std::string> kDeliberateBlanks = {
     "ScriptEngineEntries.log_script_started", "ScriptEngineEntries.log_script_finished",
     "ScriptEngineEntries.forget_last_logged_script", "ScriptEngineEntries.clear_trigger_queues",
     "ScriptEngineEntries.decode_trigger_id",
+    // The script engine's triggers and their queue.
+    "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg",
+    // The menus' screens the main menu and the party open.
+    "FieldMenuHooks.items_menu", "FieldMenuHooks.pick_hero", "FieldMenuHooks.spells_menu",
+    "FieldMenuHooks.status_screen", "FieldMenuHooks.equip_menu", "FieldMenuHooks.party_swap_menu",
+    "FieldMenuHooks.minimap", "FieldMenuHooks.save_slot_menu", "FieldMenuHooks.save_game_to_slot",
+    "FieldMenuHooks.rename_hero",
     // The menus are not built yet: joystick calibration and its settings file.
     "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
-    // The help viewer is not built yet: F1 in the colour browser.
-    "UiHooks.show_help",
 };
 
 class StartSequence : public TempDirTest {
@@ -80,6 +86,7 @@ protected:
         if (saved_appdata) ::setenv("APPDATA", saved_appdata->c_str(), 1);
         else ::unsetenv("APPDATA");
         reset_presentation_hooks();
+        reset_ui_hooks();
         TempDirTest::TearDown();
     }
     std::optional<std::string> saved_appdata;
@@ -105,11 +112,16 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                   "copy_battle_lumps_to_temp"}));
     add(slots_of("ScriptHooks", script_hooks, {"report_script_or_debug", "scriptname"}));
     add(slots_of("MenuHooks", menu_hooks, {"calibrate_joystick", "load_joyset"}));
+    add(slots_of("FieldScriptHooks", field_script_hooks,
+                 {"trigger_script", "trigger_script_arg", "in_script_command"}));
+    add(slots_of("FieldMenuHooks", field_menu_hooks,
+                 {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
+                  "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero"}));
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));
     add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour", "use_default_ui_colours"}));
-    add(slots_of("UiHooks", ui_hooks, {"show_help"}));
+    add(slots_of("UiHooks", ui_hooks, {"stored_record_size", "global_string"}));
     add(slots_of("ScriptEngineEntries", script_entries,
                  {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
                   "log_script_started", "log_script_finished", "forget_last_logged_script",

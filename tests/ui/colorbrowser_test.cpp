@@ -1,4 +1,5 @@
-// colorbrowser_test.cpp - the colour grid and its cell arithmetic
+// colorbrowser_test.cpp - the colour grid and its cell arithmetic (F1 and the
+// help it shows: helpviewer_test.cpp)
 #include "ui/colorbrowser.h"
 
 #include <deque>
@@ -12,11 +13,8 @@
 #include "presentation/videopages.h"
 #include "support/inputfixture.h"
 #include "support/pixels.h"
-#include "ui/uihooks.h"
 
 namespace {
-
-constexpr int kF1 = 59;
 
 // The player's keys, one per frame: each time a page is shown, the key
 // pressed before goes up and the next one goes down.
@@ -33,9 +31,6 @@ void show_then_press(const unsigned char* pixels, int width, int height) {
     }
 }
 
-std::vector<std::string> helps;
-void record_help(const std::string& key) { helps.push_back(key); }
-
 class ColorBrowserTest : public InputTest {
 protected:
     void SetUp() override {
@@ -44,11 +39,6 @@ protected:
         presentation_hooks.ui_colour = [](int k) { return k == 0 ? 0 : 100 + k; };
         frame_keys.clear();
         held = 0;
-        helps.clear();
-    }
-    void TearDown() override {
-        reset_ui_hooks();
-        InputTest::TearDown();
     }
     static int browse(int start, std::initializer_list<int> keys) {
         frame_keys.assign(keys.begin(), keys.end());
@@ -104,13 +94,6 @@ TEST_F(ColorBrowserTest, EdgeBlinksThroughTheColours) {
         const TestPresent& shown = backend().presents[size_t(frame)];
         EXPECT_EQ(shown.pixels[size_t(12 * shown.width + 64 + 24)], frame) << "frame " << frame;
     }
-}
-
-TEST_F(ColorBrowserTest, F1AsksForHelp) {
-    EXPECT_EQ(browse(3, {kF1, kScEsc}), 3) << "without a help viewer F1 does nothing";
-    ui_hooks.show_help = record_help;
-    EXPECT_EQ(browse(3, {kF1, kScEsc}), 3);
-    EXPECT_EQ(helps, std::vector<std::string>{"color_browser"});
 }
 
 TEST(GridCells, XYFromIntWrapsAndIntFromXYClamps) {

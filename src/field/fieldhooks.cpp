@@ -1,0 +1,58 @@
+// fieldhooks.cpp
+#include "field/fieldhooks.h"
+
+FieldScriptHooks field_script_hooks{};
+FieldMenuHooks field_menu_hooks{};
+
+void reset_field_hooks() {
+    field_script_hooks = FieldScriptHooks{};
+    field_menu_hooks = FieldMenuHooks{};
+}
+
+void trigger_script(int32_t n, bool double_check, const std::string& kind, const std::string& reason) {
+    if (field_script_hooks.trigger_script) field_script_hooks.trigger_script(n, double_check, kind, reason);
+}
+
+void trigger_script_arg(int32_t i, int32_t value, const std::string& name) {
+    if (field_script_hooks.trigger_script_arg) field_script_hooks.trigger_script_arg(i, value, name);
+}
+
+bool in_script_command() { return field_script_hooks.in_script_command && field_script_hooks.in_script_command(); }
+
+int32_t items_menu() { return field_menu_hooks.items_menu ? field_menu_hooks.items_menu() : -1; }
+
+int32_t pick_hero(const std::string& prompt, bool always_ask) {
+    return field_menu_hooks.pick_hero ? field_menu_hooks.pick_hero(prompt, always_ask) : -1;
+}
+
+void spells_menu(int32_t slot) {
+    if (field_menu_hooks.spells_menu) field_menu_hooks.spells_menu(slot);
+}
+
+void status_screen(int32_t slot) {
+    if (field_menu_hooks.status_screen) field_menu_hooks.status_screen(slot);
+}
+
+void equip_menu(int32_t slot) {
+    if (field_menu_hooks.equip_menu) field_menu_hooks.equip_menu(slot);
+}
+
+void party_swap_menu(bool team) {
+    if (field_menu_hooks.party_swap_menu) field_menu_hooks.party_swap_menu(team);
+}
+
+void minimap(int32_t x, int32_t y) {
+    if (field_menu_hooks.minimap) field_menu_hooks.minimap(x, y);
+}
+
+int32_t save_slot_menu(int32_t mode) {
+    return field_menu_hooks.save_slot_menu ? field_menu_hooks.save_slot_menu(mode) : -1;
+}
+
+void save_game_to_slot(int32_t slot) {
+    if (field_menu_hooks.save_game_to_slot) field_menu_hooks.save_game_to_slot(slot);
+}
+
+void rename_hero(int32_t slot, bool can_cancel) {
+    if (field_menu_hooks.rename_hero) field_menu_hooks.rename_hero(slot, can_cancel);
+}

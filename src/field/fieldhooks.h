@@ -1,0 +1,56 @@
+// fieldhooks.h - what the field asks of the layers above it: the script
+// engine's triggers, and the full-screen menus its main menu and its party
+// changes open
+//
+// The free functions below go through the slots of two tables; the start
+// routine of the layer that owns a routine fills its slot (with a routine
+// of another name), and an empty slot gives the neutral default noted.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct FieldScriptHooks {
+    // Queues the script of trigger number n (or, from inside a script
+    // command, starts it on top); kind and reason are for messages and the
+    // trigger log; double_check refuses the start when that script runs on top.
+    void (*trigger_script)(int32_t n, bool double_check, const std::string& kind, const std::string& reason);
+    // Sets argument i of the script triggered last; name may be empty.
+    void (*trigger_script_arg)(int32_t i, int32_t value, const std::string& name);
+    // True while a script command is being carried out.
+    bool (*in_script_command)();
+};
+
+struct FieldMenuHooks {
+    int32_t (*items_menu)();  // a text box number (> 0) the used item asks for, else -1
+    // The chosen active party slot, or -1 when cancelled.
+    int32_t (*pick_hero)(const std::string& prompt, bool always_ask);
+    void (*spells_menu)(int32_t slot);
+    void (*status_screen)(int32_t slot);
+    void (*equip_menu)(int32_t slot);
+    void (*party_swap_menu)(bool team);  // false: the order of the active party
+    void (*minimap)(int32_t x, int32_t y);
+    // Mode 0 save, 1 load over the screen, 2 load on a blank one: the chosen
+    // slot, or a negative answer (-1 cancel or new game, -2 exit).
+    int32_t (*save_slot_menu)(int32_t mode);
+    void (*save_game_to_slot)(int32_t slot);
+    void (*rename_hero)(int32_t slot, bool can_cancel);
+};
+
+extern FieldScriptHooks field_script_hooks;
+extern FieldMenuHooks field_menu_hooks;
+void reset_field_hooks();
+
+void trigger_script(int32_t n, bool double_check, const std::string& kind, const std::string& reason);  // default: nothing
+void trigger_script_arg(int32_t i, int32_t value, const std::string& name);  // default: nothing
+bool in_script_command();  // default: false
+
+int32_t items_menu();                                           // default: -1
+int32_t pick_hero(const std::string& prompt, bool always_ask);  // default: -1
+void spells_menu(int32_t slot);                                 // defaults: nothing
+void status_screen(int32_t slot);
+void equip_menu(int32_t slot);
+void party_swap_menu(bool team);
+void minimap(int32_t x, int32_t y);
+int32_t save_slot_menu(int32_t mode);  // default: -1
+void save_game_to_slot(int32_t slot);
+void rename_hero(int32_t slot, bool can_cancel);

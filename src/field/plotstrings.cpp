@@ -1,0 +1,4 @@
+// plotstrings.cpp
+#include "field/plotstrings.h"
+
+std::array<PlotString, kPlotStrings> plotstrings{};

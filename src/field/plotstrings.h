@@ -1,0 +1,23 @@
+// plotstrings.h - the script strings: 100 texts that scripts place on the
+// field's screen, and that timers fill with their remaining time
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int kPlotStrings = 100;  // ids 0..99
+
+// Bits of PlotString::bits.
+constexpr int32_t kPlotStringShown = 1;
+constexpr int32_t kPlotStringPlain = 2;  // the plain font on bgcol, else outlined in col
+
+struct PlotString {
+    std::string text;
+    int32_t x = 0;  // screen pixels
+    int32_t y = 0;
+    int32_t col = 0;    // master palette index
+    int32_t bgcol = 0;
+    int32_t bits = 0;
+};
+
+extern std::array<PlotString, kPlotStrings> plotstrings;

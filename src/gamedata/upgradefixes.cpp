@@ -1,0 +1,4 @@
+// upgradefixes.cpp
+#include "gamedata/upgradefixes.h"
+
+void upgrade_fixbit_fixes() {}

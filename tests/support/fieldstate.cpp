@@ -1,0 +1,56 @@
+// fieldstate.cpp
+#include "support/fieldstate.h"
+
+#include "field/autotags.h"
+#include "field/fieldhooks.h"
+#include "field/party.h"
+#include "field/playstate.h"
+#include "field/plotstrings.h"
+#include "field/plottimers.h"
+#include "field/standins.h"
+#include "field/tags.h"
+
+std::vector<RecordedTrigger> recorded_triggers;
+
+namespace {
+
+void record_trigger(int32_t n, bool double_check, const std::string& kind, const std::string& reason) {
+    recorded_triggers.push_back({n, double_check, kind, reason, {}});
+}
+
+void record_trigger_arg(int32_t i, int32_t value, const std::string& name) {
+    if (recorded_triggers.empty() || i < 0) return;
+    auto& args = recorded_triggers.back().args;
+    if (args.size() <= size_t(i)) args.resize(size_t(i) + 1);
+    args[size_t(i)] = {name, value};
+}
+
+}  // namespace
+
+void reset_field_state() {
+    clear_auto_tag_cache();
+    clear_party();
+    clear_tags();
+    reset_plot_timers();
+    for (PlotTimer& t : timers) t.finish_tick = 0;
+    plotstrings.fill(PlotString{});
+    party_died = quit_request = pending_load_slot = tick_count = 0;
+    clear_standin_calls();
+    standin_inventory_items.clear();
+    standin_advance_textbox_effect = nullptr;
+    reset_field_hooks();
+    recorded_triggers.clear();
+    field_script_hooks.trigger_script = record_trigger;
+    field_script_hooks.trigger_script_arg = record_trigger_arg;
+}
+
+void FieldTest::SetUp() {
+    TestGameTest::SetUp();
+    reset_field_state();
+}
+
+void FieldTest::TearDown() {
+    reset_field_state();
+    reset_field_hooks();
+    TestGameTest::TearDown();
+}
