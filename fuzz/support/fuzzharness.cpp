@@ -263,6 +263,21 @@ std::string fuzz_gen_words() {
 
 std::string fuzz_binsize_bytes() { return fuzz_read_file(game_lump_path("binsize.bin")); }
 
+FuzzRecordInput fuzz_record_input(const uint8_t* data, size_t size, size_t lumps) {
+    const auto parts = fuzz_parts(data, size, 3 + lumps);
+    FuzzReader params{parts[0]};
+    FuzzRecordInput in{params.take_word(), std::vector<std::string_view>(parts.begin() + 3, parts.end())};
+    fuzz_set_gen(parts[1]);
+    fuzz_write_binsize(parts[2]);
+    return in;
+}
+
+std::string fuzz_record_seed(int record, std::vector<std::string> lumps) {
+    std::vector<std::string> parts = {fuzz_words({record}), fuzz_gen_words(), fuzz_binsize_bytes()};
+    for (std::string& lump : lumps) parts.push_back(std::move(lump));
+    return fuzz_join_parts(parts);
+}
+
 void fuzz_seed_game(std::initializer_list<std::pair<int, int>> gen_words) {
     make_test_game(game_folder, "fuzzgame");
     for (const auto& [word, value] : gen_words) gen[word] = value;

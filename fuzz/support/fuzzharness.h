@@ -91,6 +91,17 @@ void fuzz_write_binsize(std::string_view bytes);
 // For seeds: gen's words as they stand, and the game's binsize.bin.
 std::string fuzz_gen_words();
 std::string fuzz_binsize_bytes();
+// The input of a record loader: the record number (a word), gen's words
+// and binsize.bin, set up as fuzz_set_gen and fuzz_write_binsize do, then
+// `lumps` parts for the loader's files.
+struct FuzzRecordInput {
+    int record;
+    std::vector<std::string_view> lumps;
+};
+FuzzRecordInput fuzz_record_input(const uint8_t* data, size_t size, size_t lumps);
+// A seed of that form: the record, gen's words and binsize.bin as they
+// stand, then the lumps' bytes.
+std::string fuzz_record_seed(int record, std::vector<std::string> lumps);
 // For seeds: a current test game in the game folder, written by our own
 // writers, with gen loaded from it; the given gen words are then set.
 void fuzz_seed_game(std::initializer_list<std::pair<int, int>> gen_words = {});

@@ -8,13 +8,10 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 5);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    fuzz_write_file(lumpbase + ".dt6", parts[3]);
-    fuzz_write_file(workingdir + "/attack.bin", parts[4]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 2);
+    const int n = in.record;
+    fuzz_write_file(lumpbase + ".dt6", in.lumps[0]);
+    fuzz_write_file(workingdir + "/attack.bin", in.lumps[1]);
     AttackData attack;
     LoadAttackData(attack, n);
     IntArray raw;
@@ -39,7 +36,7 @@ FUZZ_SEEDS(seeds) {
     encode_fail_condition(cond, raw, 121);
     SaveAttackRecord(raw, 1);
     SaveAttackRecord(raw, 2);
-    seeds.add("two_attacks", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                              fuzz_read_file(lumpbase + ".dt6"), fuzz_read_file(workingdir + "/attack.bin")}));
+    seeds.add("two_attacks",
+              fuzz_record_seed(1, {fuzz_read_file(lumpbase + ".dt6"), fuzz_read_file(workingdir + "/attack.bin")}));
     fuzz_reset();
 }

@@ -7,13 +7,10 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 5);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    fuzz_write_file(lumpbase + ".dt1", parts[3]);
-    fuzz_write_file(tmpdir + "dt1.tmp", parts[4]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 2);
+    const int n = in.record;
+    fuzz_write_file(lumpbase + ".dt1", in.lumps[0]);
+    fuzz_write_file(tmpdir + "dt1.tmp", in.lumps[1]);
     EnemyDef enemy;
     load_enemy_data(enemy, n, false);
     EnemyDef working;
@@ -33,7 +30,7 @@ FUZZ_SEEDS(seeds) {
     enemy.is_boss = true;
     save_enemy_data(enemy, 1, false);
     save_enemy_data(enemy, 2, true);
-    seeds.add("lump_and_copy", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                                fuzz_read_file(lumpbase + ".dt1"), fuzz_read_file(tmpdir + "dt1.tmp")}));
+    seeds.add("lump_and_copy",
+              fuzz_record_seed(1, {fuzz_read_file(lumpbase + ".dt1"), fuzz_read_file(tmpdir + "dt1.tmp")}));
     fuzz_reset();
 }

@@ -8,14 +8,11 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 6);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    const std::string lump = fuzz_write_file(lumpbase + ".for", parts[3]);
-    fuzz_write_file(tmpdir + "for.tmp", parts[4]);
-    fuzz_write_file(lumpbase + ".efs", parts[5]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 3);
+    const int n = in.record;
+    const std::string lump = fuzz_write_file(lumpbase + ".for", in.lumps[0]);
+    fuzz_write_file(tmpdir + "for.tmp", in.lumps[1]);
+    fuzz_write_file(lumpbase + ".efs", in.lumps[2]);
     Formation form;
     LoadFormation(form, lump, n);
     formation_enemy_list(form);
@@ -41,8 +38,7 @@ FUZZ_SEEDS(seeds) {
     set.formations[1] = 0;
     SaveFormationSet(set, 1);
     SaveFormationSet(set, 2);
-    seeds.add("formations", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                             fuzz_read_file(lumpbase + ".for"), fuzz_read_file(tmpdir + "for.tmp"),
-                                             fuzz_read_file(lumpbase + ".efs")}));
+    seeds.add("formations", fuzz_record_seed(1, {fuzz_read_file(lumpbase + ".for"), fuzz_read_file(tmpdir + "for.tmp"),
+                                                 fuzz_read_file(lumpbase + ".efs")}));
     fuzz_reset();
 }

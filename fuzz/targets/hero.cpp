@@ -8,13 +8,10 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 5);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    fuzz_write_file(lumpbase + ".dt0", parts[3]);
-    if (!parts[4].empty()) fuzz_write_file(workingdir + "/heroes.reld", parts[4]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 2);
+    const int n = in.record;
+    fuzz_write_file(lumpbase + ".dt0", in.lumps[0]);
+    if (!in.lumps[1].empty()) fuzz_write_file(workingdir + "/heroes.reld", in.lumps[1]);
     HeroDef hero;
     loadherodata(hero, n);
     read_hero_hand_point(n, 1, true);
@@ -37,9 +34,8 @@ FUZZ_SEEDS(seeds) {
     saveherodata(hero, 1);
     hero.name = "Second";
     saveherodata(hero, 2);
-    seeds.add("both_forms", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                             fuzz_read_file(lumpbase + ".dt0"), fuzz_read_file(workingdir + "/heroes.reld")}));
-    seeds.add("lump_only", fuzz_join_parts({fuzz_words({2}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                            fuzz_read_file(lumpbase + ".dt0"), ""}));
+    seeds.add("both_forms",
+              fuzz_record_seed(1, {fuzz_read_file(lumpbase + ".dt0"), fuzz_read_file(workingdir + "/heroes.reld")}));
+    seeds.add("lump_only", fuzz_record_seed(2, {fuzz_read_file(lumpbase + ".dt0"), ""}));
     fuzz_reset();
 }

@@ -9,13 +9,10 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 5);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    if (!parts[3].empty()) fuzz_write_file(workingdir + "/fixbits.bin", parts[3]);
-    fuzz_write_file(lumpbase + ".itm", parts[4]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 2);
+    const int n = in.record;
+    if (!in.lumps[0].empty()) fuzz_write_file(workingdir + "/fixbits.bin", in.lumps[0]);
+    fuzz_write_file(lumpbase + ".itm", in.lumps[1]);
     ItemRecord item;
     loaditemdata(item, n);
     std::vector<float> elementals;
@@ -34,9 +31,8 @@ FUZZ_SEEDS(seeds) {
     item[kItemEquipSlotWord] = 1;
     save_item_data(item, 1);
     save_item_data(item, 2);
-    seeds.add("items", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                        fuzz_read_file(workingdir + "/fixbits.bin"), fuzz_read_file(lumpbase + ".itm")}));
-    seeds.add("no_fixbits", fuzz_join_parts({fuzz_words({2}), fuzz_gen_words(), fuzz_binsize_bytes(), "",
-                                             fuzz_read_file(lumpbase + ".itm")}));
+    seeds.add("items",
+              fuzz_record_seed(1, {fuzz_read_file(workingdir + "/fixbits.bin"), fuzz_read_file(lumpbase + ".itm")}));
+    seeds.add("no_fixbits", fuzz_record_seed(2, {"", fuzz_read_file(lumpbase + ".itm")}));
     fuzz_reset();
 }

@@ -10,14 +10,11 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 5);
-    FuzzReader params{parts[0]};
-    const int record = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 2);
+    const int record = in.record;
     const MenuDefFiles files{fuzz_game_folder() + "menus.bin", fuzz_game_folder() + "menuitem.bin"};
-    fuzz_write_file(files.menus_file, parts[3]);
-    fuzz_write_file(files.items_file, parts[4]);
+    fuzz_write_file(files.menus_file, in.lumps[0]);
+    fuzz_write_file(files.items_file, in.lumps[1]);
     MenuDef menu;
     load_menu_def(files, menu, record);
     MenuState state;
@@ -50,7 +47,6 @@ FUZZ_SEEDS(seeds) {
     menu.name = "An empty menu";
     save_menu_def(files, menu, 2);
     clear_menu_def(menu);
-    seeds.add("two_menus", fuzz_join_parts({fuzz_words({0}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                            fuzz_read_file(files.menus_file), fuzz_read_file(files.items_file)}));
+    seeds.add("two_menus", fuzz_record_seed(0, {fuzz_read_file(files.menus_file), fuzz_read_file(files.items_file)}));
     fuzz_reset();
 }

@@ -12,17 +12,14 @@
 #include "support/recordbytes.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 9);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    fuzz_write_file(lumpbase + ".stt", parts[3]);
-    fuzz_write_file(lumpbase + ".mn", parts[4]);
-    fuzz_write_file(lumpbase + ".sho", parts[5]);
-    fuzz_write_file(workingdir + "/songdata.bin", parts[6]);
-    fuzz_write_file(workingdir + "/sfxdata.bin", parts[7]);
-    fuzz_write_file(lumpbase + ".dt0", parts[8]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 6);
+    const int n = in.record;
+    fuzz_write_file(lumpbase + ".stt", in.lumps[0]);
+    fuzz_write_file(lumpbase + ".mn", in.lumps[1]);
+    fuzz_write_file(lumpbase + ".sho", in.lumps[2]);
+    fuzz_write_file(workingdir + "/songdata.bin", in.lumps[3]);
+    fuzz_write_file(workingdir + "/sfxdata.bin", in.lumps[4]);
+    fuzz_write_file(lumpbase + ".dt0", in.lumps[5]);
 
     get_map_name(n);
     read_shop_name(n);
@@ -61,7 +58,7 @@ FUZZ_SEEDS(seeds) {
     RecordBytes sounds(34, 2);
     sounds.word(1, 0, 4);
     sounds.text(1, 2, "Beep");
-    seeds.add("names", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(), stt,
-                                        fuzz_read_file(lumpbase + ".mn"), shops.bytes, songs.bytes, sounds.bytes, ""}));
+    seeds.add("names",
+              fuzz_record_seed(1, {stt, fuzz_read_file(lumpbase + ".mn"), shops.bytes, songs.bytes, sounds.bytes, ""}));
     fuzz_reset();
 }

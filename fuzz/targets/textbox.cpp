@@ -6,12 +6,9 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 4);
-    FuzzReader params{parts[0]};
-    const int n = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    fuzz_write_file(lumpbase + ".say", parts[3]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 1);
+    const int n = in.record;
+    fuzz_write_file(lumpbase + ".say", in.lumps[0]);
     TextBox box;
     LoadTextBox(box, n);
     textbox_height(box);
@@ -35,7 +32,6 @@ FUZZ_SEEDS(seeds) {
     box.shrink = -1;
     box.text[3] = "   ";
     SaveTextBox(box, 3);
-    seeds.add("two_boxes", fuzz_join_parts({fuzz_words({3}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                            fuzz_read_file(lumpbase + ".say")}));
+    seeds.add("two_boxes", fuzz_record_seed(3, {fuzz_read_file(lumpbase + ".say")}));
     fuzz_reset();
 }

@@ -6,12 +6,9 @@
 #include "support/fuzzharness.h"
 
 FUZZ_TARGET(data, size) {
-    const auto parts = fuzz_parts(data, size, 4);
-    FuzzReader params{parts[0]};
-    const int p = params.take_word();
-    fuzz_set_gen(parts[1]);
-    fuzz_write_binsize(parts[2]);
-    fuzz_write_file(workingdir + "/uicolors.bin", parts[3]);
+    const FuzzRecordInput in = fuzz_record_input(data, size, 1);
+    const int p = in.record;
+    fuzz_write_file(workingdir + "/uicolors.bin", in.lumps[0]);
     UIColorTable colors;
     LoadUIColors(colors, p);
     LoadUIColors(colors, 0);
@@ -24,7 +21,6 @@ FUZZ_SEEDS(seeds) {
     SaveUIColors(colors, 0);
     OldDefaultUIColors(colors);
     SaveUIColors(colors, 1);
-    seeds.add("two_tables", fuzz_join_parts({fuzz_words({1}), fuzz_gen_words(), fuzz_binsize_bytes(),
-                                             fuzz_read_file(workingdir + "/uicolors.bin")}));
+    seeds.add("two_tables", fuzz_record_seed(1, {fuzz_read_file(workingdir + "/uicolors.bin")}));
     fuzz_reset();
 }
