@@ -13,6 +13,7 @@
 #include "foundation/randomgen.h"
 #include "foundation/sha256.h"
 #include "presentation/frametiming.h"
+#include "presentation/gfxbackend.h"
 #include "presentation/graphicscore.h"
 #include "presentation/keyboard.h"
 #include "presentation/presentationhooks.h"
@@ -146,13 +147,15 @@ std::string run_tool_with_progress(const std::string& program, const std::vector
     ProcessHandle tool = open_process_args(program, arguments, ChildOutput::kDebugLog);
     if (!tool) return "Could not run " + program;
     const std::string name = path_file_part(program);
+    // Before the graphics run (or after they stop) there are no keys to read.
+    const bool has_keys = current_backend() != nullptr;
     int exit_code = -1;  // stays so when the end could not be waited for
     for (int dots = 0;; dots = (dots + 1) % kDotSteps) {
         setwait(kPassMs);
-        refresh_keys(false);
+        if (has_keys) refresh_keys(false);
         log_process_output(tool);
         if (!process_running(tool, &exit_code)) break;
-        if (keyval(kScEsc) > 1) {
+        if (has_keys && keyval(kScEsc) > 1) {
             kill_process(tool);
             log_process_output(tool);
             cleanup_process(&tool);

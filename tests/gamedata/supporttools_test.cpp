@@ -135,6 +135,16 @@ TEST_F(SupportTools, EscStopsTheToolAndLeavesNoChild) {
     }
 }
 
+// Without a window there is no waiting box, but the tool runs all the same.
+class SupportToolsWithoutWindow : public TempDirTest {};
+
+TEST_F(SupportToolsWithoutWindow, ToolRunsWithoutTheBox) {
+    set_tool_pass_wait([](ProcessHandle tool) { wait_for_process(tool, kWaitMs); });
+    EXPECT_EQ(run_tool_with_progress(child, {"exit", "3"}), "test_child reported failure.");
+    EXPECT_EQ(run_tool_with_progress(child, {"exit", "0"}), "");
+    set_tool_pass_wait(nullptr);
+}
+
 // No shell sees the arguments: quotes, ";", "$(...)", backticks and blanks
 // are only bytes of a file name.
 TEST_F(SupportTools, ArgumentsReachTheToolByteExact) {
