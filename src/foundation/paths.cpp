@@ -227,6 +227,18 @@ int entry_exists(const std::string& path) {
     return lstat_of(path, st) ? -1 : 0;
 }
 
+int is_executable_file(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return ::access(path.c_str(), X_OK) == 0 ? -1 : 0;
+}
+
+int make_executable(const std::string& path) {
+    if (::chmod(path.c_str(), 0755) == 0) return -1;
+    debug("Could not make " + path + " executable: " + errno_text());
+    return 0;
+}
+
 int is_folder_writable(const std::string& folder) {
     std::string archinym = join_path(folder, "archinym.lmp");
     if (file_exists(archinym) && !can_write_file(archinym)) return 0;

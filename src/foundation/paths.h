@@ -39,6 +39,11 @@ int folder_exists(const std::string& path);
 // -1 when anything has that name: a file, a folder or a link (even a dangling one).
 int entry_exists(const std::string& path);
 int is_folder_writable(const std::string& folder);
+// -1 for a regular file (or a link to one) that we may run.
+int is_executable_file(const std::string& path);
+// Lets everyone read and run the file, its owner write it; -1 on success,
+// else 0 (logged).
+int make_executable(const std::string& path);
 // Game files are named without regard to case: path itself when it exists,
 // else the entry of its folder whose name matches its file part in any case,
 // else "".

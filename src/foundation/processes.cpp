@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -16,6 +17,7 @@
 #include "foundation/channels.h"
 #include "foundation/debuglog.h"
 #include "foundation/osservices.h"
+#include "foundation/paths.h"
 
 extern char** environ;
 
@@ -95,10 +97,17 @@ int process_descriptor(pid_t pid) {
 #endif
 }
 
-// Starts program; child_io >= 0 becomes the child's standard input and output.
-ProcessHandle spawn(const std::string& program, const std::string& arguments, int child_io, bool visible) {
+// Where a child's standard streams come from and go to.
+struct ChildStreams {
+    int io = -1;            // >= 0: the child's standard input and output
+    bool null_input = false;
+    int output = -1;        // >= 0: the child's standard output and error
+};
+
+// Starts program with words as its arguments.
+ProcessHandle spawn(const std::string& program, std::vector<std::string> words, const ChildStreams& streams,
+                    bool visible) {
     reap_orphans();
-    std::vector<std::string> words = split_arguments(arguments);
     std::vector<char*> argv;
     std::string argv0 = program;
     argv.push_back(argv0.data());
@@ -111,14 +120,21 @@ ProcessHandle spawn(const std::string& program, const std::string& arguments, in
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (child_io >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, child_io, STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, child_io, STDOUT_FILENO);
+    if (streams.io >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, streams.io, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, streams.io, STDOUT_FILENO);
+    }
+    if (streams.null_input) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (streams.output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, streams.output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, streams.output, STDERR_FILENO);
     }
     pid_t pid;
     int err = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), visible ? env.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
+        std::string arguments;
+        for (size_t i = 1; i + 1 < argv.size(); ++i) arguments += (i > 1 ? " " : "") + std::string(argv[i]);
         debug("CreateProcess(" + command_text(program, arguments) + ") failed: " + win_error_text(err));
         return nullptr;
     }
@@ -126,6 +142,13 @@ ProcessHandle spawn(const std::string& program, const std::string& arguments, in
     p->pid = pid;
     p->pidfd = process_descriptor(pid);
     return p;
+}
+
+constexpr size_t kMaxOutputLine = 1024;  // a longer line is logged in pieces
+
+void log_output_line(ProcessHandle p) {
+    debug_info(p->output_name + ": " + p->output_line);
+    p->output_line.clear();
 }
 
 int elapsed_ms(std::chrono::steady_clock::time_point since) {
@@ -157,11 +180,74 @@ std::vector<std::string> split_arguments(const std::string& arguments) {
 }
 
 ProcessHandle open_process(const std::string& program, const std::string& arguments) {
-    return spawn(program, arguments, -1, false);
+    return spawn(program, split_arguments(arguments), {}, false);
 }
 
 ProcessHandle open_visible_process(const std::string& program, const std::string& arguments) {
-    return spawn(program, arguments, -1, true);
+    return spawn(program, split_arguments(arguments), {}, true);
+}
+
+ProcessHandle open_process_args(const std::string& program, const std::vector<std::string>& arguments,
+                                ChildOutput output) {
+    ChildStreams streams;
+    streams.null_input = true;
+    int ends[2] = {-1, -1};
+    if (output == ChildOutput::kDebugLog) {
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            debug("open_process_args: no pipe for the output of " + program + ": " + win_error_text(errno));
+            return nullptr;
+        }
+        streams.output = ends[1];
+    }
+    ProcessHandle p = spawn(program, arguments, streams, false);
+    if (ends[1] >= 0) ::close(ends[1]);
+    if (!p) {
+        if (ends[0] >= 0) ::close(ends[0]);
+        return nullptr;
+    }
+    if (ends[0] >= 0) {
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        p->output_fd = ends[0];
+        p->output_name = path_file_part(program);
+    }
+    return p;
+}
+
+void log_process_output(ProcessHandle process) {
+    if (!process || process->output_fd < 0) return;
+    ProcessHandle p = process;
+    char chunk[4096];
+    bool at_end = false;
+    for (;;) {
+        ssize_t n = ::read(p->output_fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            at_end = n == 0;
+            break;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = chunk[i];
+            if (p->output_cr && c != '\n') p->output_line.clear();  // the line is being rewritten
+            p->output_cr = c == '\r';
+            if (c == '\r') continue;
+            if (c == '\n') {
+                log_output_line(p);
+                continue;
+            }
+            p->output_line += c;
+            if (p->output_line.size() >= kMaxOutputLine) log_output_line(p);
+        }
+    }
+    // A grandchild can keep the pipe open after the child has gone: the
+    // child's end is the end of its output.
+    if (at_end || reap(p) != kRunning) {
+        if (!p->output_line.empty()) log_output_line(p);
+        p->output_cr = false;
+    }
+    if (at_end) {
+        ::close(p->output_fd);
+        p->output_fd = -1;
+    }
 }
 
 ProcessHandle open_piped_process(const std::string& program, const std::string& arguments, IPCChannel** channel) {
@@ -176,7 +262,9 @@ ProcessHandle open_piped_process(const std::string& program, const std::string& 
         debug("open_piped_process failed.");
         return nullptr;
     }
-    ProcessHandle p = spawn(program, arguments, ends[1], false);
+    ChildStreams streams;
+    streams.io = ends[1];
+    ProcessHandle p = spawn(program, split_arguments(arguments), streams, false);
     ::close(ends[1]);
     if (!p) {
         ::close(ends[0]);
@@ -234,6 +322,7 @@ void cleanup_process(ProcessHandle* process) {
     ProcessHandle p = *process;
     if (reap(p) == kRunning) orphans.push_back(p->pid);
     if (p->pidfd >= 0) ::close(p->pidfd);
+    if (p->output_fd >= 0) ::close(p->output_fd);
     delete p;
     *process = nullptr;
 }

@@ -139,6 +139,43 @@ TEST_F(Processes, ArgumentsReachTheChildUnchanged) {
     EXPECT_EQ(channel, nullptr);
 }
 
+// The list form hands each element over as it is: quotes, blanks, ";",
+// "$(...)" and backticks are only bytes, as no shell ever sees them.
+TEST_F(Processes, ArgumentListReachesTheChildByteExact) {
+    const std::string text = "it's \"odd\"; touch " + tmp.file("made1") + " $(touch " + tmp.file("made2") + ") `touch " +
+                             tmp.file("made3") + "` \\ end ";
+    process = open_process_args(child, {"write", tmp.file("out"), text}, ChildOutput::kInherit);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(wait_for_process(process, kWaitMs));
+    int code = -99;
+    EXPECT_EQ(process_running(process, &code), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_test_file(tmp.file("out")), text);
+    for (const char* made : {"made1", "made2", "made3"}) EXPECT_FALSE(test_file_exists(tmp.file(made))) << made;
+}
+
+TEST_F(Processes, OutputGoesToTheDebugLog) {
+    process = open_process_args(child, {"progress"}, ChildOutput::kDebugLog);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(wait_for_process(process, kWaitMs));
+    log_process_output(process);
+    EXPECT_EQ(read_log(), "test_child: 30%\r\ntest_child: done\r\ntest_child: unfinished\r\n");
+    log_process_output(process);  // nothing more
+    EXPECT_EQ(read_log(), "test_child: 30%\r\ntest_child: done\r\ntest_child: unfinished\r\n");
+}
+
+TEST_F(Processes, ListFormReadsTheNullDevice) {
+    // The child reads to the end of its input at once instead of waiting on ours.
+    process = open_process_args(child, {"line-exit", "4"}, ChildOutput::kDebugLog);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(wait_for_process(process, kWaitMs));
+    int code = -99;
+    EXPECT_EQ(process_running(process, &code), 0);
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(open_process_args(tmp.file("no-such-program"), {"a b", "c"}, ChildOutput::kDebugLog), nullptr);
+    EXPECT_NE(read_log().find("CreateProcess(" + tmp.file("no-such-program") + ", a b c) failed: "), std::string::npos);
+}
+
 TEST_F(Processes, VisibleProcessIsPlacedAt55) {
     process = open_visible_process("/bin/sh", "-c \"test x$SDL_VIDEO_WINDOW_POS = x5,5\"");
     ASSERT_NE(process, nullptr);

@@ -3,6 +3,8 @@
 //   line-exit N  reads one line from standard input, then ends with code N
 //   echo         copies standard input to standard output until it closes
 //   args         writes each further argument on a line of its own
+//   write F T    writes the text T to the file F, byte for byte
+//   progress     writes a line rewritten in place, a line and an unfinished line
 //   pause        waits for a signal
 //   stubborn     ignores SIGTERM, says "ready", then waits for a signal
 //   polite N     ends with code N on SIGTERM, says "ready", then waits
@@ -37,6 +39,18 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(mode, "args") == 0) {
         for (int i = 2; i < argc; ++i) std::printf("[%s]\n", argv[i]);
+        return 0;
+    }
+    if (std::strcmp(mode, "write") == 0 && argc == 4) {
+        std::FILE* f = std::fopen(argv[2], "wb");
+        if (!f) return 102;
+        std::fputs(argv[3], f);
+        return std::fclose(f) == 0 ? 0 : 103;
+    }
+    if (std::strcmp(mode, "progress") == 0) {
+        std::fputs("10%\r20%\r30%\r\ndone\n", stdout);
+        std::fflush(stdout);
+        std::fputs("unfinished", stderr);
         return 0;
     }
     if (std::strcmp(mode, "stubborn") == 0) {
