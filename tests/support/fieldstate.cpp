@@ -3,6 +3,7 @@
 
 #include "field/autotags.h"
 #include "field/fieldhooks.h"
+#include "field/inventorytable.h"
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/plotstrings.h"
@@ -36,7 +37,7 @@ void reset_field_state() {
     plotstrings.fill(PlotString{});
     party_died = quit_request = pending_load_slot = tick_count = 0;
     clear_standin_calls();
-    standin_inventory_items.clear();
+    for (InventorySlot& s : inventory) s = InventorySlot{};
     standin_advance_textbox_effect = nullptr;
     reset_field_hooks();
     recorded_triggers.clear();
