@@ -298,6 +298,11 @@ bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, c
     return true;
 }
 
+bool file_sync(File* f) {
+    if (!f || f->fd < 0) return true;
+    return ::fsync(f->fd) == 0 || errno == EINVAL;
+}
+
 const char* file_name_part_c(const char* path) {
     if (!path) return "";
     const char* part = path;

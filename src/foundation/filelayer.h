@@ -65,6 +65,9 @@ int64_t file_write(File* f, const void* buf, int64_t count);
 bool file_seek(File* f, int64_t offset);
 int64_t file_tell(File* f);
 int64_t file_length(File* f);  // -1 on error; the position is kept
+// Puts what was written to f on the disk: true when done, and for files
+// that cannot be synced (not on disk); false with errno set on failure.
+bool file_sync(File* f);
 
 // Moves up to count bytes from in's position to out's position inside the
 // kernel, with no copy through this process: the bytes moved (both

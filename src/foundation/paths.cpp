@@ -411,8 +411,19 @@ void remove_file(const std::string& path) {
     if (::unlink(path.c_str()) != 0) debug("Could not remove(" + path + "): " + errno_text());
 }
 
+namespace {
+int renames_until_failure = 0;  // test switch: counts down to the failing rename
+}  // namespace
+
+void fail_nth_rename(int n) { renames_until_failure = n > 0 ? n : 0; }
+
 int rename_file(const std::string& old_path, const std::string& new_path) {
-    if (::rename(old_path.c_str(), new_path.c_str()) == 0) return 0;
+    bool injected = false;
+    if (renames_until_failure > 0 && --renames_until_failure == 0) {
+        injected = true;
+        errno = EIO;
+    }
+    if (!injected && ::rename(old_path.c_str(), new_path.c_str()) == 0) return 0;
     std::string reason = errno_text();
     debug("rename(" + old_path + ", " + new_path + ") failed (dest exists=" + std::to_string(file_exists(new_path)) +
           ") Reason: " + reason);

@@ -72,6 +72,9 @@ void delete_folder(const std::string& folder, bool recurse);
 int makedir(const std::string& path);
 void remove_file(const std::string& path);
 int rename_file(const std::string& old_path, const std::string& new_path);
+// Test support: the n-th rename_file from now fails with EIO (n = 1 is the
+// next one); 0 switches the failure off.
+void fail_nth_rename(int n);
 
 // Text files: lines end at CR, LF or CR LF.
 std::string read_first_line(const std::string& path);

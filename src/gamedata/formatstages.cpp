@@ -19,68 +19,12 @@
 #include "gamedata/tileanims.h"
 #include "gamedata/tilemaps.h"
 #include "gamedata/upgrade.h"
+#include "gamedata/upgraderecords.h"
 #include "presentation/fonts.h"
 
 namespace {
 
 constexpr int kCurrentFormat = 18;
-
-// ---- Lumps rewritten in one piece -------------------------------------------
-
-std::string lump(const std::string& extension) { return lump_path_anycase(lumpbase + extension); }
-
-// A stage must not go on as if its data were converted: the format number
-// it sets would tell the next load to skip it.
-void write_or_fail(const std::string& path, const std::string& bytes) {
-    if (!replace_file_bytes(path, bytes, "upgrade"))
-        fatal_error("Impossible to upgrade game: Could not write " + path);
-}
-
-// A signed 16-bit little-endian word at a byte offset of a record; bytes
-// past its end read 0 and are not written.
-int32_t word_at(const std::string& rec, size_t at) {
-    const auto byte = [&](size_t i) { return i < rec.size() ? uint32_t(uint8_t(rec[i])) : 0u; };
-    return int16_t(uint16_t(byte(at) | byte(at + 1) << 8));
-}
-void set_word_at(std::string& rec, size_t at, int32_t value) {
-    if (at < rec.size()) rec[at] = char(uint32_t(value) & 0xFF);
-    if (at + 1 < rec.size()) rec[at + 1] = char((uint32_t(value) >> 8) & 0xFF);
-}
-void zero_bytes(std::string& rec, size_t from, size_t to) {
-    for (size_t i = from; i < to && i < rec.size(); ++i) rec[i] = '\0';
-}
-
-// Runs change over records 0 to last of the lump, as far as it holds whole
-// ones, and writes it back when anything changed. The bytes after those
-// records stay; a missing lump stays missing.
-template <typename Change>
-void rewrite_records(const std::string& path, int record_bytes, int64_t last, Change change) {
-    if (record_bytes <= 0 || last < 0 || !file_exists(path)) return;
-    std::string bytes;
-    if (!read_file_bytes(path, bytes)) {
-        fatal_error("Impossible to upgrade game: Could not read " + path);
-        return;
-    }
-    const int64_t records = std::min<int64_t>(int64_t(bytes.size()) / record_bytes, last + 1);
-    std::string updated = bytes;
-    for (int64_t r = 0; r < records; ++r) {
-        const size_t at = size_t(r) * size_t(record_bytes);
-        std::string rec = updated.substr(at, size_t(record_bytes));
-        change(rec);
-        updated.replace(at, size_t(record_bytes), rec);
-    }
-    if (updated != bytes) write_or_fail(path, updated);
-}
-
-// A record's words, one per element, and back.
-IntArray record_words(const std::string& rec) {
-    IntArray words(0, int((rec.size() + 1) / 2) - 1);
-    for (int i = 0; i <= words.ubound(); ++i) words[i] = word_at(rec, size_t(i) * 2);
-    return words;
-}
-void store_words(const IntArray& words, std::string& rec) {
-    for (int i = 0; i <= words.ubound(); ++i) set_word_at(rec, size_t(i) * 2, words[i]);
-}
 
 // ---- 0 to 1: text boxes ------------------------------------------------------
 
@@ -110,7 +54,7 @@ void stage_text_boxes() {
     upgrade_message("Flushing New Text Data...");
     // Each box is cleared as stored: loading it as a text box would clamp
     // its values to record counts this old data does not hold yet.
-    rewrite_records(lump(".say"), getbinsize(binSAY), kOldestTextBoxes - 1, flush_text_box);
+    rewrite_records(upgrade_lump(".say"), getbinsize(binSAY), kOldestTextBoxes - 1, flush_text_box);
 }
 
 // ---- 1 to 2: doors, font, tile animations -----------------------------------
@@ -122,12 +66,12 @@ void convert_doors() {
     upgrade_message("Updating Door Format...");
     // Without an old lump the maps get no doors: zeroed records.
     IntArray old(0, kOldDoorMaps * kDoorWordsPerMap - 1);
-    const std::string dor = lump(".dor");
+    const std::string dor = upgrade_lump(".dor");
     if (file_exists(dor)) load_bsave_array(dor, old, "No doors");
     std::string records(size_t(kOldDoorMaps) * kDoorWordsPerMap * 2, '\0');
     for (int i = 0; i <= old.ubound(); ++i) set_word_at(records, size_t(i) * 2, old[i]);
     // Records past the first 20 maps stay as they are.
-    const std::string dox = lump(".dox");
+    const std::string dox = upgrade_lump(".dox");
     std::string bytes;
     if (file_exists(dox) && !read_file_bytes(dox, bytes)) {
         fatal_error("Impossible to upgrade game: Could not read " + dox);
@@ -141,7 +85,7 @@ void enforce_default_font() {
     upgrade_message("Enforcing default font");
     IntArray font;
     get_default_font(font);
-    save_bsave_array(lump(".fnt"), font, 2048);
+    save_bsave_array(upgrade_lump(".fnt"), font, 2048);
 }
 
 constexpr int kOldTilesets = 15;
@@ -226,7 +170,7 @@ void stage_attack_bits() {
     upgrade_message("Sept 15 2000 format (4)");
     gen[genVersion] = 4;
     upgrade_message("Clearing New Attack Bitsets...");
-    rewrite_records(lump(".dt6"), kOldAttackBytes, gen[genMaxAttack], clear_attack_bits);
+    rewrite_records(upgrade_lump(".dt6"), kOldAttackBytes, gen[genMaxAttack], clear_attack_bits);
     setbit(gen, genBits, 6, 0);
     setbit(gen, genBits, 7, 0);
 }
@@ -241,7 +185,7 @@ void stage_palettes() {
     upgrade_message("March 31 2001 format (5)");
     gen[genVersion] = 5;
     upgrade_message("Upgrading 16-color Palette Format...");
-    const std::string path = lump(".pal");
+    const std::string path = upgrade_lump(".pal");
     // Palettes the old lump does not reach read as zeros.
     IntArray old(0, kOldPalettes * kPaletteWords - 1);
     load_bsave_array(path, old, "16-color palettes missing from " + gamefile);
@@ -277,7 +221,7 @@ void clear_formation_words(std::string& rec) {
 
 void stage_formations() {
     upgrade_message("Larkmoor format (6)");
-    rewrite_records(lump(".for"), kFormationBytes, gen[genMaxFormation], clear_formation_words);
+    rewrite_records(upgrade_lump(".for"), kFormationBytes, gen[genMaxFormation], clear_formation_words);
     gen[genVersion] = 6;
 }
 

@@ -116,8 +116,8 @@ protected:
 TEST_F(OldGameUpgrade, TextBoxesLoseTheFieldsOfNewerFormatsOnly) {
     upgrade_game_data();
     const std::string say = read_test_file(game.lump(".say"));
-    ASSERT_EQ(say.size(), size_t(Facts::text_boxes) * 400);  // no boxes added
-    const size_t box = 400;
+    ASSERT_EQ(say.size(), size_t(Facts::text_boxes) * 412);  // no boxes added; widened afterwards
+    const size_t box = 412;
     EXPECT_EQ(say.substr(box, 5), "Hello");
     EXPECT_EQ(word_in(say, box + 307), Facts::box_instead);
     EXPECT_EQ(word_in(say, box + 331), 0);      // money tag
@@ -248,6 +248,7 @@ TEST_F(OldGameUpgrade, AnAllZeroPaletteLumpGivesAHundredPalettes) {
     gen[genVersion] = 4;
     save_bsave_array(game.lump(".pal"), IntArray(0, 799), 1600);
     upgrade_game_data();
+    EXPECT_NE(read_log().find("oldgame.fnt missing (which should never happen)"), std::string::npos);
     const std::string pal = read_test_file(game.lump(".pal"));
     EXPECT_EQ(pal.size(), 101u * 16);
     EXPECT_EQ(word_in(pal, 2), 99);
@@ -280,19 +281,20 @@ TEST_F(OldGameUpgrade, BrokenOldLumpsAreFatal) {
     EXPECT_EQ(gen_word_on_disk(game, genVersion), 0);
 }
 
+// At the current record size, so that no widening drops it.
 TEST_F(OldGameUpgrade, APartialLastTextBoxIsLeftAsItIs) {
-    std::string say = read_test_file(game.lump(".say"));
-    say += std::string(350, '\x01');
-    write_test_file(game.lump(".say"), say);
+    set_binsize(binSAY, 412);
+    write_test_file(game.lump(".say"), std::string(2 * 412, '\0') + std::string(350, '\x01'));
     upgrade_game_data();
     const std::string after = read_test_file(game.lump(".say"));
-    EXPECT_EQ(after.substr(3 * 400, 350), std::string(350, '\x01'));
-    EXPECT_EQ(after.size(), 4u * 400);  // padded to whole records by the count step
-    EXPECT_NE(read_log().find("Text Boxes lump, 1550 is not evenly divisible by 400"), std::string::npos);
+    EXPECT_EQ(after.substr(2 * 412, 350), std::string(350, '\x01'));
+    EXPECT_EQ(after.size(), 3u * 412);  // padded to whole records by the count step
+    EXPECT_NE(read_log().find("Text Boxes lump, 1174 is not evenly divisible by 412"), std::string::npos);
 }
 
 // Record sizes from a damaged binsize.bin: an odd size flushes whole
-// records of that size, a size of 0 leaves the boxes alone and is logged.
+// records of that size, which are then widened (the partial last one goes); a size of 0 leaves the boxes
+// alone (nothing can be widened) and the current size is recorded.
 TEST_F(OldGameUpgrade, OddOrZeroTextBoxSizesAreHandled) {
     for (int size : {401, 0}) {
         SCOPED_TRACE(size);
@@ -301,14 +303,16 @@ TEST_F(OldGameUpgrade, OddOrZeroTextBoxSizesAreHandled) {
         set_binsize(binSAY, size);
         upgrade_game_data();
         const std::string after = read_test_file(game.lump(".say"));
+        EXPECT_EQ(getbinsize(binSAY), 412);
         if (size == 0) {
-            EXPECT_EQ(after, say);
-            EXPECT_NE(read_log().find("Text Boxes records of 0 bytes cannot be counted"), std::string::npos);
+            EXPECT_EQ(after.substr(0, say.size()), say);
         } else {
-            EXPECT_EQ(word_in(after, 401 + 331), 0);  // box 1 as a 401-byte record
-            EXPECT_EQ(after.size(), 3u * 401);
+            EXPECT_EQ(word_in(after, 412 + 331), 0);  // box 1 as a 401-byte record, widened
+            EXPECT_EQ(after.substr(412 + 349, 3), std::string(3, '\0'));
+            EXPECT_EQ(after.size(), 2u * 412);  // 1200 bytes hold two whole 401-byte records
         }
     }
+    expect_logged_errors();  // the count step pads the boxes of size 0
 }
 
 TEST_F(UpgradeTest, ElementCountAndErrorLevel) {
