@@ -11,6 +11,7 @@
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
 #include "foundation/services.h"
+#include "foundation/textutil.h"
 #include "presentation/frametiming.h"
 #include "presentation/graphicscore.h"
 #include "presentation/keyboard.h"
@@ -37,8 +38,6 @@ constexpr int64_t kMaxImportBytes = 1 << 20;
 
 // UI colour words of the output-file prompt.
 constexpr int kUiMenuItem = 1, kUiName = 3, kUiHighlight = 7;
-
-const char kSafeFileChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._~-";
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -91,17 +90,10 @@ void draw_output_prompt(const std::string& prompt, const std::string& extension,
 
 }  // namespace
 
-std::string filename_safe_chars(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\0' && std::strchr(kSafeFileChars, c)) out += c;
-    return out;
-}
-
 std::string prompt_output_file(const std::string& prompt, const std::string& extension, std::string& folder,
                                const std::string& help_key, const std::string& default_name,
                                bool ask_before_overwrite) {
-    if (folder.empty()) folder = absolute_path(".");
+    if (folder.empty()) folder = simplify_path(absolute_path("."));
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string name = filename_safe_chars(default_name).substr(0, kNameLength);
     int blink = 0;

@@ -18,7 +18,8 @@ void export_string_to_file(const std::string& text);
 // leaves the text as it was.
 void import_string_from_file(std::string& text);
 
-// Edits a file name (at most 40 characters of filename_safe_chars) under
+// Edits a file name (at most 40 characters of filename_safe_chars,
+// foundation/textutil.h) under
 // the folder, which an empty folder makes the current one. Enter with a
 // name gives folder + "/" + name (without the extension): at once when no
 // such file exists, else after the overwrite question with
@@ -26,6 +27,3 @@ void import_string_from_file(std::string& text);
 std::string prompt_output_file(const std::string& prompt, const std::string& extension, std::string& folder,
                                const std::string& help_key, const std::string& default_name,
                                bool ask_before_overwrite);
-// The text with every character dropped but letters, digits, blank, ".",
-// "_", "~" and "-".
-std::string filename_safe_chars(const std::string& text);
