@@ -588,7 +588,7 @@ std::string browse_files(int kind, std::string& default_path, const std::string&
     if (br.alert.empty()) br.describe_next = true;
     if (!select.empty()) {
         for (int32_t i = 0; i <= br.last; ++i)
-            if (entries[size_t(i)].filename == select) br.cursor = i;
+            if (entries[size_t(i)].filename == select || entries[size_t(i)].filename == select + "/") br.cursor = i;
         br.top = std::max(std::min(br.cursor - 2, br.last - br.rows), 0);
     }
 

@@ -74,12 +74,13 @@ extern std::string browse_last_folder;
 void browse_list_folder(BrowseState& br, std::vector<BrowseEntry>& entries);
 
 // The file chooser. default_path: a folder ending in "/" starts there, a
-// file in its folder with the cursor on it, "" in browse_last_folder; on
-// return it holds the chosen path, or the folder the browser was left in.
-// fmask is the caller's pattern; tmp_folder is where games' "browse.txt"
-// are put for reading. need_fade 1 fades the screen in after the first
-// frame (it counts down each frame while above 0). F1 shows the help of
-// help_key. Returns the absolute path chosen, "" when cancelled.
+// file (or a folder without the "/") in its folder with the cursor on it,
+// "" in browse_last_folder; on return it holds the chosen path, or the
+// folder the browser was left in. fmask is the caller's pattern; tmp_folder
+// is where games' "browse.txt" are put for reading (tmpdir when empty).
+// need_fade set: the palette goes black and the screen fades in after the
+// first frame; it is cleared then. F1 shows the help of help_key. Returns
+// the absolute path chosen, "" when cancelled.
 std::string browse_files(int kind, std::string& default_path, const std::string& fmask, const std::string& tmp_folder,
                          bool& need_fade, const std::string& help_key);
 

@@ -76,17 +76,21 @@ void text_panel_clamp(TextPanel& panel) {
     first = std::clamp(first, 0, std::max(0, text_panel_line_count(panel) - kTextPanelLines));
 }
 
+void draw_text_scrollbar(const TextSliceData& dat, int32_t lines_shown, int32_t page) {
+    MenuState bar;
+    bar.first = 0;
+    bar.last = dat.line_count - 1;
+    bar.top = dat.first_line;
+    bar.size = lines_shown - 1;  // the bar counts the lines the text shows
+    draw_fullscreen_scrollbar(bar, 0, page);
+}
+
 void draw_text_panel(void* context) {
     TextPanel& panel = *static_cast<TextPanel*>(context);
     const int32_t page = vpage;
     draw_modal_background(panel.screen, page);
     DrawSlice(panel.root, page);
-    MenuState bar;
-    bar.first = 0;
-    bar.last = panel.dat->line_count - 1;
-    bar.top = panel.dat->first_line;
-    bar.size = kTextPanelLines - 1;
-    draw_fullscreen_scrollbar(bar, 0, page);
+    draw_text_scrollbar(*panel.dat, kTextPanelLines, page);
     present_page(page);
 }
 

@@ -36,6 +36,9 @@ int32_t text_panel_line_count(TextPanel& panel);
 void text_panel_follow_cursor(TextPanel& panel, int32_t cursor_line);
 // first_line kept within 0 .. the last full page.
 void text_panel_clamp(TextPanel& panel);
+// The scroll bar over the whole screen (box style 0) of a wrapped text
+// that shows lines_shown lines from its first line.
+void draw_text_scrollbar(const TextSliceData& dat, int32_t lines_shown, int32_t page);
 // One frame on the shown page: background, panel, scroll bar; then shown.
 void draw_text_panel(void* panel);
 // Slides the panel down, frees it and gives the screen back.

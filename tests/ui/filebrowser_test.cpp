@@ -348,6 +348,12 @@ TEST_F(FileBrowser, EnterChoosesTheGameAndEscRemembersTheFolder) {
     press({kEnter});
     EXPECT_EQ(browse_files(kBrowseGame, again, "*.rpg", tmpdir, fade, "game_browse_rpg"), games + "sub/inner.rpg")
         << "the next call starts where the last was left";
+
+    std::string folder_default = games + "sub";  // a folder named like a file
+    press({kEnter});  // into the folder the cursor starts on
+    press({kEsc});
+    browse_files(kBrowseGame, folder_default, "*.rpg", tmpdir, fade, "");
+    EXPECT_EQ(folder_default, games + "sub/");
 }
 
 TEST_F(FileBrowser, ATypedLetterMovesToTheNextEntryStartingWithIt) {
