@@ -180,6 +180,10 @@ std::string keep_chars(const std::string& text, const std::string& set) {
     return out;
 }
 
+std::string filename_safe_chars(const std::string& text) {
+    return keep_chars(text, " .0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_~-");
+}
+
 std::string choose_text_by_sign(int64_t n, const std::string& negative, const std::string& zero,
                                 const std::string& positive) {
     if (n < 0) return negative;

@@ -37,6 +37,9 @@ std::string escape_chars(const std::string& text, const std::string& set);
 int replace_text(std::string& text, const std::string& find, const std::string& replacement, int max);
 std::string remove_chars(const std::string& text, const std::string& set);
 std::string keep_chars(const std::string& text, const std::string& set);
+// Only space, ".", digits, letters, "_", "~" and "-": what a file name
+// typed by the user may hold.
+std::string filename_safe_chars(const std::string& text);
 
 std::string choose_text_by_sign(int64_t n, const std::string& negative, const std::string& zero,
                                 const std::string& positive);

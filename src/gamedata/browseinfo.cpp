@@ -81,6 +81,15 @@ const DistribField kFields[] = {
 std::string get_browse_long_name(const std::string& path) { return browse_field(path, kLongNameWord); }
 std::string get_browse_about(const std::string& path) { return browse_field(path, kAboutWord); }
 
+void get_browse_info(const std::string& path, std::string& long_name, std::string& about) {
+    long_name.clear();
+    about.clear();
+    IntArray record;
+    if (!read_browse(browse_path(path), record)) return;
+    long_name = read_packed_string(record, kLongNameWord, kFieldMax);
+    about = read_packed_string(record, kAboutWord, kFieldMax);
+}
+
 std::string browse_or_default(const std::string& default_name) {
     const std::string name = get_browse_long_name();
     return name.empty() ? default_name : name;

@@ -7,6 +7,8 @@
 // empty when there is none.
 std::string get_browse_long_name(const std::string& path = "");
 std::string get_browse_about(const std::string& path = "");
+// Both fields from one read of the file.
+void get_browse_info(const std::string& path, std::string& long_name, std::string& about);
 // The long name, or the default when it is empty.
 std::string browse_or_default(const std::string& default_name);
 // Replace one field of record 0 (at most 38 characters).

@@ -4,6 +4,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/paths.h"
 #include "gamedata/binsize.h"
+#include "gamedata/browseinfo.h"
 #include "gamedata/commandline.h"
 #include "gamedata/globalstrings.h"
 #include "gamedata/settingsfolder.h"
@@ -26,4 +27,7 @@ void start_gamedata() {
     // Menu definitions name game records: their lump sizes and captions come from here.
     ui_hooks.stored_record_size = getbinsize;
     ui_hooks.global_string = read_global_string;
+    // The file browser shows games by their long names.
+    ui_hooks.browse_info = get_browse_info;
+    ui_hooks.game_display_name = browse_or_default;
 }

@@ -87,10 +87,6 @@ std::string escape_backslash_codes(const std::string& text) {
 
 // ---- Names ----------------------------------------------------------------
 
-std::string filename_safe_chars(const std::string& text) {
-    return keep_chars(text, " .0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_~-");
-}
-
 std::string strip_control_chars(const std::string& text, bool allow_spaces) {
     std::string out;
     for (char c : text)

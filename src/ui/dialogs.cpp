@@ -24,6 +24,7 @@
 #include "ui/slicelayout.h"
 #include "ui/slices.h"
 #include "ui/textfit.h"
+#include "ui/textpanel.h"
 #include "ui/textslices.h"
 
 namespace {
@@ -76,12 +77,7 @@ void draw_notice_frame(void* context) {
     NoticeScreen& n = *static_cast<NoticeScreen*>(context);
     draw_modal_background(n.screen, dpage);
     DrawSlice(n.root, dpage);
-    MenuState bar;
-    bar.first = 0;
-    bar.last = n.text->line_count - 1;
-    bar.top = n.text->first_line;
-    bar.size = kNoticeLines - 1;  // the bar counts the lines the text shows
-    draw_fullscreen_scrollbar(bar, 0, dpage);
+    draw_text_scrollbar(*n.text, kNoticeLines, dpage);
     std::swap(vpage, dpage);
     present_page(vpage);
 }

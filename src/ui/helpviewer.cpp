@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/boundedarray.h"
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
@@ -12,24 +11,14 @@
 #include "foundation/paths.h"
 #include "foundation/tempfolder.h"
 #include "presentation/frametiming.h"
-#include "presentation/graphicscore.h"
 #include "presentation/keyboard.h"
-#include "presentation/presentationhooks.h"
-#include "presentation/videopages.h"
-#include "ui/boxes.h"
 #include "ui/dialogs.h"
-#include "ui/listmenus.h"
-#include "ui/menustate.h"
 #include "ui/modalscreens.h"
-#include "ui/rectslices.h"
-#include "ui/slicelayout.h"
-#include "ui/slices.h"
+#include "ui/textpanel.h"
 #include "ui/textslices.h"
-#include "ui/valueedit.h"
 
 namespace {
 
-constexpr int32_t kTrue = -1;
 constexpr int kScE = 18;
 constexpr int kScS = 31;
 constexpr const char* kHelpFolderName = "tvnhelp";
@@ -38,13 +27,8 @@ constexpr const char* kHelpOfHelp = "share_helphelp";
 // A help text is a page or two; a file far beyond what the editor takes
 // (32767 characters) is not read into memory at all.
 constexpr int64_t kMaxHelpFileBytes = 1 << 20;
-constexpr int32_t kMaxHelpTextLength = 32767;
 
-constexpr int32_t kPanelMargin = 4;
-constexpr int32_t kPanelPadding = 8;
 constexpr int32_t kViewBoxStyle = 1;
-constexpr int32_t kLines = 18;
-constexpr int32_t kCharWidth = 8;
 constexpr int kScrollRepeatMs = 30;  // Up and Down repeat faster than the default
 
 std::string help_file_name(const std::string& key) { return key + ".txt"; }
@@ -86,47 +70,13 @@ bool help_file_can_be_saved(const std::string& key) {
     return true;
 }
 
-struct HelpScreen {
-    ModalScreen screen;
-    Slice* root;
-    Slice* box;
-    Slice* text;
-    TextSliceData* dat;
-};
-
-void draw_help_frame(void* context) {
-    HelpScreen& h = *static_cast<HelpScreen*>(context);
-    const int32_t page = vpage;
-    draw_modal_background(h.screen, page);
-    DrawSlice(h.root, page);
-    MenuState bar;
-    bar.first = 0;
-    bar.last = h.dat->line_count - 1;
-    bar.top = h.dat->first_line;
-    bar.size = kLines - 1;
-    draw_fullscreen_scrollbar(bar, 0, page);
-    present_page(page);
-}
-
-void start_editing(HelpScreen& h) {
-    h.dat->show_insert = kTrue;
-    ChangeRectangleSlice(h.box, -2, ui_colour(kUiBackground), ui_colour(box_edge_word(0)), 0);
-}
-
 // Ctrl+S: the next match after the cursor, else the first from the start.
-void search_help(HelpScreen& h, std::string& search) {
+void search_help(TextPanel& h, std::string& search) {
     if (!prompt_for_text(search, "Search") || search.empty()) return;
     const std::string& s = h.dat->s;
     int64_t at = find_folded(s, search, static_cast<size_t>(std::clamp<int64_t>(int64_t(h.dat->insert) + 1, 0, int64_t(s.size()))));
     if (at < 0) at = find_folded(s, search, 0);
     if (at >= 0) h.dat->insert = static_cast<int32_t>(at);
-}
-
-// The lines of the text as the slice wraps it now.
-int32_t wrapped_line_count(Slice* text) {
-    StrArray lines;
-    WrapTextSlice(text, lines);
-    return GetTextSliceData(text)->line_count;
 }
 
 }  // namespace
@@ -180,24 +130,8 @@ bool save_help_text(const std::string& key, const std::string& text) {
 
 void show_help(const std::string& key) {
     const std::string original = load_help_text(key);
-    HelpScreen h;
-    h.screen = open_modal_screen();
-    h.root = NewSliceByType(slRoot);
-    h.root->Y = 200;  // below the screen, to slide up
-    Slice* margin = NewSliceByType(slContainer, h.root);
-    margin->Fill = kTrue;
-    margin->PaddingTop = margin->PaddingLeft = margin->PaddingRight = margin->PaddingBottom = kPanelMargin;
-    h.box = NewRectangleSlice(margin);
-    h.box->Fill = kTrue;
-    h.box->PaddingTop = h.box->PaddingLeft = h.box->PaddingRight = h.box->PaddingBottom = kPanelPadding;
-    ChangeRectangleSlice(h.box, kViewBoxStyle);
-    TextSliceData dat;
-    dat.s = original;
-    dat.wrap = kTrue;
-    dat.line_limit = kLines;
-    h.text = NewTextSlice(h.box, dat);
-    h.text->Fill = kTrue;
-    h.dat = GetTextSliceData(h.text);
+    TextPanel h;
+    open_text_panel(h, original, kViewBoxStyle);
 
     bool editing = false;
     std::string search;  // kept while the viewer stays open
@@ -205,9 +139,7 @@ void show_help(const std::string& key) {
         setwait(kPanelTickMs);
         refresh_keys(true);
         int32_t cursor_line = 0;
-        if (editing)
-            cursor_line = edit_text(h.dat->s, h.dat->insert, kMaxHelpTextLength, kLines,
-                                    std::max(1, h.text->Width / kCharWidth));
+        if (editing) cursor_line = edit_text_panel(h);
         if (frame >= kPanelQuietFrames) {
             if (keyval(kScEsc) > 1) {
                 if (h.dat->s == original) break;
@@ -222,7 +154,7 @@ void show_help(const std::string& key) {
             if (!editing && keyval(kScE) > 1) {
                 if (help_file_can_be_saved(key)) {
                     editing = true;
-                    start_editing(h);
+                    text_panel_edit_look(h);
                 } else {
                     show_notification("Your \"" + help_folder("") +
                                       "\" folder is not writable. Try making a copy of it at \"" +
@@ -232,26 +164,21 @@ void show_help(const std::string& key) {
             if (key != kHelpOfHelp && keyval(kScF1) > 0) show_help(kHelpOfHelp);
 
             int32_t& first = h.dat->first_line;
-            const int32_t count = wrapped_line_count(h.text);
             if (editing) {
-                // One line of context round the cursor.
-                first = std::min(first, cursor_line - 1);
-                first = std::max(first, cursor_line - kLines + 2);
+                text_panel_follow_cursor(h, cursor_line);
             } else {
                 if (keyval(kScUp, kScrollRepeatMs, kScrollRepeatMs) > 1) --first;
                 if (keyval(kScDown, kScrollRepeatMs, kScrollRepeatMs) > 1) ++first;
-                if (keyval(kScPageUp) > 1) first += 1 - kLines;
-                if (keyval(kScPageDown) > 1) first += kLines - 1;
+                if (keyval(kScPageUp) > 1) first += 1 - kTextPanelLines;
+                if (keyval(kScPageDown) > 1) first += kTextPanelLines - 1;
                 if (keyval(kScHome) > 1) first = 0;
-                if (keyval(kScEnd) > 1) first = count;
+                if (keyval(kScEnd) > 1) first = text_panel_line_count(h);
             }
-            first = std::clamp(first, 0, std::max(0, count - kLines));
+            text_panel_clamp(h);
         }
         slide_panel_up(h.root);
-        draw_help_frame(&h);
+        draw_text_panel(&h);
         dowait();
     }
-    slide_panel_down(h.root, draw_help_frame, &h);
-    DeleteSlice(&h.root);
-    close_modal_screen(h.screen);
+    close_text_panel(h);
 }

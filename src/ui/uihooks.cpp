@@ -16,3 +16,9 @@ std::string ui_global_string(int n, const std::string& default_text, int maximum
     if (ui_hooks.global_string) return ui_hooks.global_string(n, default_text, maximum);
     return default_text;
 }
+
+void ui_browse_info(const std::string& path, std::string& long_name, std::string& about) {
+    long_name.clear();
+    about.clear();
+    if (ui_hooks.browse_info) ui_hooks.browse_info(path, long_name, about);
+}

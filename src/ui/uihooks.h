@@ -1,6 +1,7 @@
 // uihooks.h - what the user-interface layer asks of the layers started after
 // it: of game data, whose records menu definitions name (the record sizes a
-// game's lumps are stored with, the game's global text strings).
+// game's lumps are stored with, the game's global text strings), and which
+// reads a game's long name and about line for the file browser.
 //
 // An empty slot gives the neutral behaviour noted.
 #pragma once
@@ -14,6 +15,12 @@ struct UiHooks {
     // Global text string n, at most maximum characters; the default when the
     // game's strings do not reach it. Empty slot: the default.
     std::string (*global_string)(int n, const std::string& default_text, int maximum);
+    // The long name and about line of the "browse.txt" at path. Empty
+    // slot: both empty.
+    void (*browse_info)(const std::string& path, std::string& long_name, std::string& about);
+    // The current game's long name, or the default when it has none.
+    // Empty slot: the default.
+    std::string (*game_display_name)(const std::string& default_name);
 };
 
 extern UiHooks ui_hooks;
@@ -28,3 +35,4 @@ constexpr int kMenuItemRecordBytes = 64;
 
 int stored_record_size(int index);
 std::string ui_global_string(int n, const std::string& default_text, int maximum);
+void ui_browse_info(const std::string& path, std::string& long_name, std::string& about);

@@ -121,7 +121,7 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));
     add(slots_of("PresentationHooks", presentation_hooks, {"ui_colour", "use_default_ui_colours"}));
-    add(slots_of("UiHooks", ui_hooks, {"stored_record_size", "global_string"}));
+    add(slots_of("UiHooks", ui_hooks, {"stored_record_size", "global_string", "browse_info", "game_display_name"}));
     add(slots_of("ScriptEngineEntries", script_entries,
                  {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
                   "log_script_started", "log_script_finished", "forget_last_logged_script",
