@@ -54,8 +54,10 @@ std::string without_trailing_slash(std::string path) {
 std::string game_name() { return strip_extension(path_file_part(without_trailing_slash(gamefile))); }
 
 void show_loading_notice() {
+    // No game's box borders are loaded yet (lumpbase may still name the
+    // last game): the box has its edge line only.
     if (game_from_browser)
-        edgeboxstyle(4, 3, 312, 14, 0, vpage);
+        edgeboxstyle(4, 3, 312, 14, 0, vpage, false, true);
     else
         setpal(masterpal);
     const std::string text = "Loading...";

@@ -12,6 +12,7 @@
 #include "foundation/tempfolder.h"
 #include "presentation/audio.h"
 #include "presentation/graphicscore.h"
+#include "ui/gameslices.h"
 
 void start_run(const std::string& program) {
     exename = strip_extension(path_file_part(program));
@@ -25,6 +26,7 @@ void start_run(const std::string& program) {
 
 void leave_game() {
     if (game_preselected) exit_program(false, 0);
+    DestroyGameSlices();
     gamefile.clear();
 }
 

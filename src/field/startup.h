@@ -14,5 +14,5 @@ void start_run(const std::string& program);
 [[noreturn]] void play_games();
 
 // After a game is left: the program ends when the game was fixed before
-// start, else gamefile is cleared for the next choice.
+// start, else the game's slices go and gamefile is cleared for the next choice.
 void leave_game();
