@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, then runs the player ("run") or the whole
-# test suite ("test"). Extra arguments after "run" go to the player.
+# Installs what is missing, builds, then runs the player ("run"), the whole
+# test suite ("test") or every fuzz target for a bounded time ("fuzz
+# [seconds]", 60 by default). Extra arguments after "run" go to the player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,8 @@ mode=${1:-run}
 # liblua5.4-dev is the yardstick of the script interpreter's benchmark.
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl-mixer1.2-dev xvfb libxtst-dev
           liblua5.4-dev)
+# The fuzz targets are built with clang and its libFuzzer.
+[ "$mode" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -50,8 +53,12 @@ case "$mode" in
     # private Xvfb display for them and stops it, and fail when it cannot.
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$jobs" --timeout 300
     ;;
+  fuzz)
+    seconds=${1:-60}
+    exec bash tools/fuzz.sh "$seconds"
+    ;;
   *)
-    echo "usage: tools/dev.sh run [player arguments] | tools/dev.sh test" >&2
+    echo "usage: tools/dev.sh run [player arguments] | tools/dev.sh test | tools/dev.sh fuzz [seconds]" >&2
     exit 2
     ;;
 esac
