@@ -31,11 +31,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string without_trailing_slash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 bool ends_in_rpg(const std::string& path) {
     const std::string l = lower(path);
     return l.size() >= 4 && l.compare(l.size() - 4, 4, ".rpg") == 0;

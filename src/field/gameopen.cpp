@@ -45,11 +45,6 @@ constexpr int kMaxDefaultErrLvl = 5;
 
 FolderWritableCheck folder_writable = is_folder_writable;
 
-std::string without_trailing_slash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 // The game's file (or folder) name without folder and extension.
 std::string game_name() { return strip_extension(path_file_part(without_trailing_slash(gamefile))); }
 

@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string without_trailing_slash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 // Whether path lies strictly inside folder (both absolute, compared as written).
 bool is_inside(const std::string& path, const std::string& folder) {
     const std::string base = without_trailing_slash(simplify_path(folder)) + "/";

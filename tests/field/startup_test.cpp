@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,21 @@ protected:
         workingdir.clear();
         lumpbase.clear();
         return game;
+    }
+    // The demo game, changed by damage, as the only game in tmp/"games":
+    // packed into "demo.rpg", else the folder "demo.rpgdir"; its path.
+    std::string place_demo(bool packed, const std::function<void(const TestGame&)>& damage) {
+        fs::remove_all(tmp.file("games"));
+        fs::create_directory(tmp.file("games"));
+        TestGame game = demo_folder(tmp.file("build/demo.rpgdir"));
+        damage(game);
+        std::string path = tmp.file(packed ? "games/demo.rpg" : "games/demo.rpgdir");
+        if (packed)
+            pack_test_game(game, path);
+        else
+            fs::rename(game.folder, path);
+        fs::remove_all(tmp.file("build"));
+        return path;
     }
     // What opening a game made that the next one would find.
     static void forget_game() {
@@ -381,19 +397,12 @@ TEST_F(Startup, AGameWithoutGeneralDataOrFontIsAFatalError) {
         {"demo.fnt", nullptr, true, "", "font missing from "},
     };
     for (const Case& c : cases) {
-        fs::remove_all(tmp.file("games"));
-        fs::create_directory(tmp.file("games"));
-        TestGame game = demo_folder(tmp.file("build/demo.rpgdir"));
-        if (c.bytes)
-            write_test_file(game.folder + c.lump, std::string(c.bytes, 3));
-        else
-            fs::remove(game.folder + c.lump);
-        std::string path = tmp.file("games/demo.rpgdir");
-        if (c.packed)
-            pack_test_game(game, path = tmp.file("games/demo.rpg"));
-        else
-            fs::rename(game.folder, path);
-        fs::remove_all(tmp.file("build"));
+        const std::string path = place_demo(c.packed, [&](const TestGame& game) {
+            if (c.bytes)
+                write_test_file(game.folder + c.lump, std::string(c.bytes, 3));
+            else
+                fs::remove(game.folder + c.lump);
+        });
         command_line({path});
         choose_game();
         std::optional<ExitCalled> exit = exit_of([] { open_chosen_game(); });
@@ -412,16 +421,9 @@ TEST_F(Startup, AGameWithoutGeneralDataOrFontIsAFatalError) {
 TEST_F(Startup, AnArchinymThatIsNoLumpNameGivesWayToTheGamesName) {
     for (const std::string archinym : {"../x", "", "a/b"}) {
         for (const bool packed : {false, true}) {
-            fs::remove_all(tmp.file("games"));
-            fs::create_directory(tmp.file("games"));
-            TestGame game = demo_folder(tmp.file("build/demo.rpgdir"));
-            write_test_file(game.folder + "archinym.lmp", archinym + "\r\n");
-            std::string path = tmp.file("games/demo.rpgdir");
-            if (packed)
-                pack_test_game(game, path = tmp.file("games/demo.rpg"));
-            else
-                fs::rename(game.folder, path);
-            fs::remove_all(tmp.file("build"));
+            const std::string path = place_demo(packed, [&](const TestGame& game) {
+                write_test_file(game.folder + "archinym.lmp", archinym + "\r\n");
+            });
             command_line({path});
             choose_game();
             open_chosen_game();
