@@ -37,6 +37,8 @@ int run_player(const std::string& folder, const std::vector<std::string>& args, 
         ::setenv("APPDATA", folder.c_str(), 1);  // the settings folder is made here
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window that would wait for a key
         if (!temp.empty()) ::setenv("TEMP", temp.c_str(), 1);
+        // Under the sanitizers: SDL's own blocks left after its window closed are not ours.
+        ::setenv("LSAN_OPTIONS", "suppressions=" TORVANEL_SDL_LEAK_SUPPRESSIONS, 1);
         ::execv(argv[0], argv.data());
         ::_exit(121);
     }
