@@ -8,6 +8,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
+#include "foundation/gamestate.h"
 
 namespace {
 
@@ -256,6 +257,13 @@ bool write_zero_run(File* f, size_t count) {
     return true;
 }
 
+// A file of the run's temporary folder goes with the folder at exit: it
+// needs no trip to the disk before its new name shows (on some file systems
+// that trip writes out everything written before it).
+bool in_run_temp_folder(const std::string& path) {
+    return !tmpdir.empty() && path.size() > tmpdir.size() && path.compare(0, tmpdir.size(), tmpdir) == 0;
+}
+
 }  // namespace
 
 bool replace_file_bytes(const std::string& path, const std::string& data, const std::string& who) {
@@ -280,7 +288,7 @@ bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, c
         }
         if (!written)
             reason = errno_text();
-        else if (::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
+        else if (!in_run_temp_folder(path) && ::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
             reason = errno_text();
         const int closed = close_file(f);
         if (closed != 0 && reason.empty()) reason = error_text(closed);

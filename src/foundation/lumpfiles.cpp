@@ -12,6 +12,9 @@
 namespace {
 
 constexpr size_t kCopyChunk = 16384;  // bytes moved per read while unpacking and packing
+// Bytes one kernel copy is asked for at most: each call costs as much as
+// moving a few pages, so small pieces make a large lump slow.
+constexpr int64_t kKernelPiece = 1 << 20;
 constexpr int kUnpackNameReadLimit = 64;  // bytes taken before a long name is judged
 
 // The three name rules: what the writer, the unpacker and islumpfile accept
@@ -162,7 +165,7 @@ bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
     // The pieces end on multiples of the buffer size in the output, so that
     // whole pages are written after the first piece.
     bool in_kernel = true;
-    const int64_t piece_size = int64_t(scan.buffer.size());
+    const int64_t piece_size = std::max<int64_t>(int64_t(scan.buffer.size()), kKernelPiece);
     int64_t done = 0;
     while (count > 0) {
         if (!ok) in_kernel = false;  // after a failed write the rest is only read past

@@ -83,7 +83,8 @@ TEST_F(LumpCopy, KernelCopyAndReadWriteLoopGiveTheSameFiles) {
 // next lump where it begins.
 TEST_F(LumpCopy, FailedWriteInsideALargeLump) {
     std::mt19937 gen(3);
-    const std::string big = random_bytes(gen, 100000);
+    // Large enough that the kernel's copy takes it in three pieces of 1 MiB.
+    const std::string big = random_bytes(gen, 2500000);
     const std::string next = random_bytes(gen, 50000);
     write_test_file(game(), lump_entry("big.bin", big) + lump_entry("next.bin", next));
     for (bool rerouted : {false, true}) {
