@@ -20,6 +20,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/browseinfo.h"
 #include "gamedata/commandline.h"
+#include "gamedata/futureformat.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/globalstrings.h"
 #include "gamedata/lumpnames.h"
@@ -146,6 +147,7 @@ void load_chosen_game() {
     bool must_copy = false;
     if (gen[genVersion] > kNewestDataFormat) {
         debug("genVersion = " + std::to_string(gen[genVersion]));
+        warn_unsupported_rpg();
         must_copy = true;  // never write newer data in place
     }
     make_working_copy(must_copy);
@@ -154,6 +156,7 @@ void load_chosen_game() {
     lumpbase = join_path(workingdir, prefix);
     gmap.redim(0, binsize_ubound(binMAP));
     set_game_window_title();
+    check_future_format();
     load_bsave_array(lump_path_anycase(lumpbase + ".fnt"), gamefont, "font missing from " + gamefile);
 
     if (running_as_slave)

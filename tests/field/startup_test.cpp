@@ -37,11 +37,14 @@
 #include "gamedata/settingsfolder.h"
 #include "presentation/fonts.h"
 #include "presentation/frametiming.h"
+#include "presentation/gfxbackend.h"
+#include "presentation/keyboard.h"
 #include "presentation/graphicscore.h"
 #include "presentation/spritecache.h"
 #include "support/capture_screens.h"
 #include "support/demogame.h"
 #include "support/exitguard.h"
+#include "support/gamecheckfiles.h"
 #include "support/inputfixture.h"
 #include "ui/gameslices.h"
 
@@ -71,6 +74,17 @@ bool has(const std::vector<std::string>& calls, const std::string& call) {
 // (exedir), "settings", "docs" and "temp" (TEMP, where the run's temporary
 // folder is made), with the test backend's window open and the browser
 // answering browser_answer.
+// Answers a screen that waits for a key: each poll of the keys puts Enter
+// down or lets it up, in turn.
+void poll_and_answer() {
+    static bool down = false;
+    if (down)
+        testgfx_release_key(kScEnter);
+    else
+        testgfx_press_key(kScEnter);
+    down = !down;
+}
+
 class Startup : public InputTest {
 protected:
     void SetUp() override {
@@ -341,7 +355,10 @@ TEST_F(Startup, AnUnwritableOrNewerGameFolderIsPlayedFromACopy) {
         set_folder_writable_check(writable_except_one);
         command_line({tmp.file("games/demo.rpgdir")});
         choose_game();
+        const auto poll = gfx_backend_slots.io_pollkeyevents;
+        gfx_backend_slots.io_pollkeyevents = poll_and_answer;  // the newer game's warning waits for a key
         open_chosen_game();
+        gfx_backend_slots.io_pollkeyevents = poll;
         const bool copied = c.unwritable || c.version > 18;
         EXPECT_EQ(played_in_place, !copied) << c.logged;
         EXPECT_EQ(workingdir, copied ? tmpdir + "playing.tmp" : tmp.file("games/demo.rpgdir")) << c.logged;
@@ -351,6 +368,7 @@ TEST_F(Startup, AnUnwritableOrNewerGameFolderIsPlayedFromACopy) {
         if (!c.logged.empty()) {
             EXPECT_NE(log.find(c.logged + "\r\n"), std::string::npos) << log;
         }
+        EXPECT_EQ(log.find("Unsupported RPG file!") != std::string::npos, c.version > 18) << log;
         EXPECT_NE(log.find("Playing game " + gamefile + " (" + kDemoLongName + ")"), std::string::npos) << log;
         forget_game();
     }
@@ -438,11 +456,7 @@ TEST_F(Startup, AnArchinymThatIsNoLumpNameGivesWayToTheGamesName) {
 
 TEST_F(Startup, TheScriptPackageIsUnpackedIntoTheTemporaryFolder) {
     TestGame game = demo_folder(tmp.file("games/demo.rpgdir"));
-    fs::create_directory(tmp.file("lumps"));
-    write_test_file(tmp.file("lumps/7.vlz"), "compiled");
-    StrArray names(0, 0);
-    names[0] = "7.vlz";
-    lumpfiles(names, game.lump(".vlp"), tmp.file("lumps/"));
+    write_test_vlp(game.lump(".vlp"), vl_header_new("3.5.0", 1, "abc", 2, 500), {{"7.vlz", "compiled"}});
     command_line({tmp.file("games/demo.rpgdir")});
     choose_game();
     open_chosen_game();
