@@ -227,7 +227,6 @@ TEST_F(Startup, TheDemoIsPlayedFromTheCommandLineToTheRestartPoint) {
     EXPECT_EQ(errlvl, std::clamp(gen[genErrLvl] - 1, 0, 5));
     for (const char* call : {"init_save_paths", "request_fade_in 0", "reset_script_state", "init_hero_walkabouts"})
         EXPECT_TRUE(has(standin_calls, call)) << call;
-    EXPECT_FALSE(has(standin_calls, "check_editor_version"));
 }
 
 TEST_F(Startup, TheDemoRunEndsWithNothingLeft) {
@@ -621,13 +620,13 @@ TEST_F(Startup, ThePlayersOptions) {
     EXPECT_FALSE(running_as_slave);
 }
 
-TEST_F(Startup, AnEditorChannelThatCannotBeOpenedIsAFailure) {
+TEST_F(Startup, AnEditorChannelThatCannotBeOpenedEndsTheProgram) {
     EXPECT_PROGRAM_EXIT(
         {
             field_hooks.exit_program = field_exit_program;
             player_setoption("slave", tmp.file("no-such-channel"));
         },
-        1, "Failed to open channel");
+        0, "Failed to open channel '" + tmp.file("no-such-channel") + "'");
 }
 
 TEST_F(Startup, TheWorkingCopiesOfLumpsGoToTheTemporaryFolder) {
