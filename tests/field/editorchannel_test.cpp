@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "field/fieldhooks.h"
+#include "field/gamechoice.h"
 #include "field/playeroptions.h"
 #include "field/runstate.h"
 #include "foundation/channels.h"
@@ -143,6 +144,22 @@ TEST_F(EditorChannel, HandshakeTakesVersionGameAndFolderAndGuardsTheFolder) {
         },
         1, "Engine bug: Illegally tried to write to .*/edit/x.gen");
     EXPECT_TRUE(editor->replies().empty()) << "the handshake answers nothing";
+}
+
+TEST_F(EditorChannel, ASpawnedStartUpPlaysTheEditorsFolderInPlace) {
+    spawn();
+    editor->send_line(kOurVersionLine);
+    editor->send_line("G " + tmp.file("demo.rpg"));
+    editor->send_line("W " + folder);
+    const std::string saved_tmpdir = tmpdir;
+    tmpdir = tmp.path();
+    choose_game();
+    tmpdir = saved_tmpdir;
+    EXPECT_EQ(gamefile, tmp.file("demo.rpg"));
+    EXPECT_EQ(workingdir, folder);
+    EXPECT_TRUE(game_preselected);
+    EXPECT_TRUE(played_in_place);
+    EXPECT_FALSE(test_file_exists(tmp.file("playing.tmp"))) << "no working copy of our own";
 }
 
 TEST_F(EditorChannel, AVersionLineWithoutRevisionWarnsOfAnUnknownEditor) {
