@@ -7,7 +7,7 @@
 #include "foundation/channels.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
-#include "foundation/osservices.h"
+#include "foundation/services.h"
 #include "foundation/textutil.h"
 #include "presentation/frametiming.h"
 
@@ -43,11 +43,12 @@ int player_setoption(const std::string& option, const std::string& value) {
             return 1;
         }
         if (!channel_open_client(&master_channel, value)) {
-            // Nothing has started yet that would need undoing.
+            // The editor that named the channel is gone or was never there:
+            // there is nobody to test for, so the run ends quietly.
             const std::string failure = "Failed to open channel '" + value + "'";
             debug(failure);
             std::fprintf(stderr, "%s\n", failure.c_str());
-            end_process(0);
+            exit_program(false, 0);
         }
         running_as_slave = true;
         debug_info("Reading commands from master channel '" + value + "'");

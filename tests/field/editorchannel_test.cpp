@@ -15,6 +15,7 @@
 #include "field/fieldhooks.h"
 #include "field/gamechoice.h"
 #include "field/playeroptions.h"
+#include "field/programexit.h"
 #include "field/runstate.h"
 #include "foundation/channels.h"
 #include "foundation/filelayer.h"
@@ -212,7 +213,12 @@ TEST_F(EditorChannel, APeerGoneMidHandshakeCannotCommunicate) {
 
 TEST_F(EditorChannel, APeerOfAnotherUserIsNotTheEditor) {
     set_channel_peer_uid(int(::geteuid()) + 1);
-    EXPECT_PROGRAM_EXIT(player_setoption("slave", editor->path), 0, "Failed to open channel '.*editor.sock'");
+    EXPECT_PROGRAM_EXIT(
+        {
+            field_hooks.exit_program = field_exit_program;
+            player_setoption("slave", editor->path);
+        },
+        0, "Failed to open channel '.*editor.sock'");
     EXPECT_FALSE(running_as_slave);
 }
 
