@@ -7,8 +7,6 @@ void (*standin_advance_textbox_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
 
-void update_npc_visibility() { standin_calls.push_back("update_npc_visibility"); }
-
 void refresh_caravan_sprites() { standin_calls.push_back("refresh_caravan_sprites"); }
 
 void showtextbox(int32_t box) { standin_calls.push_back("showtextbox " + std::to_string(box)); }

@@ -19,7 +19,6 @@ extern std::vector<int32_t> standin_inventory_items;
 // may open or close menus); empty: nothing.
 extern void (*standin_advance_textbox_effect)();
 
-void update_npc_visibility();
 void refresh_caravan_sprites();
 void showtextbox(int32_t box);
 void advance_textbox();
