@@ -22,9 +22,14 @@ namespace {
 
 std::string str(int64_t n) { return std::to_string(n); }
 
-// The lump's hash for the live preview; 0 for a missing lump (the loader
-// has said so already, hash_file would say it again).
-uint32_t lump_hash(const std::string& path) { return can_read_file(path) ? hash_file(path) : 0; }
+// The lump's hash for the live preview, which alone compares it, and only
+// while the editor spawned us: otherwise reading the lump a second time is
+// work for nothing. 0 for a missing lump (the loader has said so already,
+// hash_file would say it again).
+uint32_t lump_hash(const std::string& path) {
+    if (!running_as_slave) return 0;
+    return can_read_file(path) ? hash_file(path) : 0;
+}
 
 void loaded_from_lump(LumpReloadPart part, const std::string& path) {
     LumpReloadState& s = lump_reloading[part];

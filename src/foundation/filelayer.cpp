@@ -8,6 +8,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
+#include "foundation/gamestate.h"
 
 namespace {
 
@@ -237,8 +238,16 @@ File* open_replacement_file(const std::string& path) {
     return open_replacement(path, tracked);
 }
 
+bool replacement_needs_sync(const std::string& path) {
+    return tmpdir.empty() || path.compare(0, tmpdir.size(), tmpdir) != 0;
+}
+
 int commit_replacement_file(const std::string& path) {
     if (is_read_only_file(path)) return EACCES;
+    // Some file systems write a file out at once when it is renamed over an
+    // old one, to keep the old name's data safe; a file of the temporary
+    // folder needs no such care, so its old name goes first.
+    if (!replacement_needs_sync(path)) ::unlink(path.c_str());
     if (::rename(replacement_name(path).c_str(), path.c_str()) != 0) return errno;
     return 0;
 }
@@ -280,7 +289,7 @@ bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, c
         }
         if (!written)
             reason = errno_text();
-        else if (::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
+        else if (replacement_needs_sync(path) && ::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
             reason = errno_text();
         const int closed = close_file(f);
         if (closed != 0 && reason.empty()) reason = error_text(closed);

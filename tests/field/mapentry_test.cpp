@@ -74,7 +74,9 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
 
 TEST_F(MapEntry, TheLoadersRecordTheLumpHashesAndClearTheMarks) {
     for (LumpReloadState& s : lump_reloading) s.changed = s.dirty = true;
+    running_as_slave = true;  // the hashes serve the editor's live preview
     enter_start_map();
+    running_as_slave = false;
     EXPECT_EQ(lump_reloading[reloadMaptiles].hash, hash_file(maplumpname(0, "t")));
     EXPECT_EQ(lump_reloading[reloadPassmap].hash, hash_file(maplumpname(0, "p")));
     EXPECT_EQ(lump_reloading[reloadFoemap].hash, hash_file(maplumpname(0, "e")));
@@ -86,6 +88,9 @@ TEST_F(MapEntry, TheLoadersRecordTheLumpHashesAndClearTheMarks) {
     EXPECT_FALSE(lump_reloading[reloadNPCLocations].changed);
     EXPECT_TRUE(lump_reloading[reloadNPCLocations].dirty) << "only its changed mark is cleared";
     EXPECT_TRUE(lump_reloading[reloadScripts].changed) << "no map loader touches the scripts";
+
+    loadmap_tilemap(0);
+    EXPECT_EQ(lump_reloading[reloadMaptiles].hash, 0u) << "no live preview without the editor";
 }
 
 TEST_F(MapEntry, StateModeOneKeepsTheMapWhileAwayModeTwoReloadsIt) {
@@ -289,9 +294,11 @@ TEST_F(MapEntry, AZoneLumpOfAnotherSizeGivesNoZones) {
     SetZoneTile(other, 4, 2, 2);
     SaveZoneMap(other, maplumpname(0, "z"));
     DeleteZoneMap(other);
+    running_as_slave = true;
     loadmap_zonemap(0);
+    running_as_slave = false;
     EXPECT_TRUE(CheckZoneAtTile(zonemap, 4, 2, 2)) << "a lump of the map's size is loaded";
-    EXPECT_NE(lump_reloading[reloadZonemap].hash, 0u);
+    EXPECT_EQ(lump_reloading[reloadZonemap].hash, hash_file(maplumpname(0, "z")));
 }
 
 TEST_F(MapEntry, LoadmapPartsRunsTheChosenLoadersInBitOrder) {
