@@ -13,8 +13,8 @@
 #include "foundation/paths.h"
 #include "gamedata/binsize.h"
 #include "field/autotags.h"
+#include "field/inventorytable.h"
 #include "field/party.h"
-#include "field/standins.h"
 #include "field/tags.h"
 
 namespace {
@@ -70,8 +70,7 @@ void BM_update_item_tags_vs_set_tag_calls(benchmark::State& state) {
     BenchGame game;
     load_auto_tag_cache();
     // A full inventory and every hero fully equipped.
-    standin_inventory_items.clear();
-    for (int s = 0; s < 600; ++s) standin_inventory_items.push_back((s * 53) % kItems);
+    for (int s = 0; s < kInventorySlots; ++s) inventory[size_t(s)] = {true, (s * 53) % kItems, 1, "", 0};
     for (int s = 0; s < kPartySlots; ++s)
         for (int e = 0; e < kEquipSlots; ++e) eqstuff[size_t(s)][size_t(e)] = 1 + (s * 5 + e) * 7;
     bench_ratio::against(

@@ -12,8 +12,8 @@
 #include "gamedata/curves.h"
 #include "gamedata/herodefs.h"
 #include "gamedata/lumpnames.h"
+#include "field/inventorytable.h"
 #include "field/party.h"
-#include "field/standins.h"
 #include "field/tags.h"
 
 namespace {
@@ -116,8 +116,10 @@ void update_hero_tags() {
 void update_item_tags() {
     if (item_tag_mask.max_tag != max_tag()) build_item_tag_mask();
     clear_masked_tags(item_tag_mask);
-    for (int32_t id : standin_inventory_items) {
-        if (id < 0 || id > kLastAutoTagItem) continue;
+    for (int slot = 0; slot <= last_inventory_slot(); ++slot) {
+        const InventorySlot& held = inventory[size_t(slot)];
+        const int32_t id = held.id;
+        if (!held.used || id < 0 || id > kLastAutoTagItem) continue;
         const ItemTags& t = item_cache[size_t(id)];
         set_tag(t.have, -1);
         set_tag(t.in_inventory, -1);

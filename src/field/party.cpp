@@ -30,7 +30,6 @@ namespace {
 
 // Item record words addhero reads.
 constexpr int kItemWeaponAttackWord = 48;  // the weapon's attack + 1
-constexpr int kItemStatBonusWord = 54;     // 54..65: bonuses to the twelve stats
 constexpr int kLevelMPCycle = 36;          // points of one full round of the deal: 1 + 2 + ... + 8
 
 bool valid_slot(int32_t slot) { return slot >= 0 && slot <= kLastPartySlot; }

@@ -2,7 +2,6 @@
 #include "field/standins.h"
 
 std::vector<std::string> standin_calls;
-std::vector<int32_t> standin_inventory_items;
 void (*standin_advance_textbox_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }

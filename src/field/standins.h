@@ -1,7 +1,7 @@
 // standins.h - stand-ins for field routines still to be written (NPC
 // visibility, the caravan's sprites, text boxes, the quit prompt, the
-// leader's position) and for the inventory: each records its call in
-// standin_calls, so that tests see what the code asked for
+// leader's position): each records its call in standin_calls, so that
+// tests see what the code asked for
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,9 +11,6 @@
 // separated by blanks ("showtextbox 5").
 extern std::vector<std::string> standin_calls;
 void clear_standin_calls();
-
-// The item id of every used inventory slot, in slot order.
-extern std::vector<int32_t> standin_inventory_items;
 
 // What advance_textbox does after recording itself (the box's after-effects
 // may open or close menus); empty: nothing.

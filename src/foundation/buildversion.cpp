@@ -21,3 +21,5 @@ std::string short_version_text() {
     return "TORVANEL " + build_release_label() + " " + build_date() + " r" + build_revision();
 }
 std::string crash_report_address() { return TORVANEL_CRASH_REPORT_ADDRESS; }
+
+std::string download_site() { return TORVANEL_DOWNLOAD_SITE; }

@@ -9,3 +9,5 @@ std::string build_revision();       // the source revision number
 std::string short_version_text();
 // Where users are asked to send crash reports (shown on the error screen).
 std::string crash_report_address();
+// Where players get a newer version of the program (named by the warnings about newer games).
+std::string download_site();

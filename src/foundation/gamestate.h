@@ -97,6 +97,7 @@ enum GenWord : int {
     genDamageDisplayRise = 187,
     genBattleDisplay1 = 188,  // two further battle display settings
     genBattleDisplay2 = 189,
+    genItemSortMode = 190,   // the inventory's autosort: 0 by kind, 1 usable first, 2 by name, 3 by id, 4 none
     genMaxLevel = 191,       // maximum level
     genBattleMode = 192,     // 0 or 1
     genPW2Bits = 199,        // PW2 storage: a bit set based here, bit positions from word 200
@@ -107,7 +108,11 @@ enum GenWord : int {
 constexpr int kGenLastWord = 360;   // gen holds words 0..360
 
 // Option bits, bit set based at genBits.
+constexpr int genbitKeepHPOnLevelUp = 2;   // a level-up does not refill HP
+constexpr int genbitKeepMPOnLevelUp = 3;   // ... nor MP and the level MP
 constexpr int genbitDebugToggle = 9;  // toggled by a debug key
+// The same bit: each level gained adds the equipped items' stat bonuses again.
+constexpr int genbitLevelUpEquipBonus = 9;
 constexpr int genbitAllowDoubleTriggers = 10;  // a script may re-trigger itself while it runs on top
 constexpr int genbitSkipTitle = 11;
 constexpr int genbitSkipLoadMenu = 12;

@@ -13,8 +13,13 @@ constexpr int kItemNameWord = 0;          // length, then at most 8 characters
 constexpr int kItemNameChars = 8;
 constexpr int kItemDescriptionWord = 9;   // length, then at most 36 characters
 constexpr int kItemDescriptionChars = 36;
+constexpr int kItemBattleAttackWord = 47;  // attack + 1 used in battle, 0 none
 constexpr int kItemEquipSlotWord = 49;    // 0 none, 1 weapon, 2..5 armour
+constexpr int kItemTeachAttackWord = 50;  // attack + 1 the item teaches, 0 none
+constexpr int kItemOutsideUseWord = 51;   // use outside battle: attack + 1 when positive, -(text box + 1) when negative
 constexpr int kItemWeaponPictureWord = 52;  // then its palette
+constexpr int kItemStatBonusWord = 54;    // 54..65: bonuses to the twelve stats while equipped
+constexpr int kItemConsumabilityWord = 73;  // 0 used without limit, 1 used up when used, 2 kept for good (no selling, no trash)
 constexpr int kItemElementalsWord = 82;   // element i: a float in words 82 + 2i, 83 + 2i
 
 // Sized and zero-filled, then record n read with the stored record size. A

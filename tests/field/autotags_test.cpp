@@ -4,6 +4,7 @@
 #include "field/autotags.h"
 
 #include <climits>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/herodefs.h"
 #include "field/party.h"
-#include "field/standins.h"
+#include "field/inventorytable.h"
 #include "field/tags.h"
 #include "support/fieldstate.h"
 #include "support/recordlumps.h"
@@ -36,6 +37,12 @@ protected:
         h.leader_tag = leader;
         h.active_tag = active;
         saveherodata(h, id);
+    }
+    // The bag holds one of each item, in slots from 0; the rest empty.
+    static void bag_holds(std::initializer_list<int32_t> ids) {
+        for (InventorySlot& s : inventory) s = InventorySlot{};
+        int slot = 0;
+        for (int32_t id : ids) inventory[size_t(slot++)] = {true, id, 1, "", 0};
     }
     static void item_tags(RecordBytes& r, int item, int have, int inventory, int equipped, int active) {
         r.word(item, kTagsWord, have);
@@ -129,7 +136,7 @@ TEST_F(AutoTags, ItemTagsFollowTheInventoryAndTheEquipment) {
     load_auto_tag_cache();
     for (int t : {10, 11, 12, 13, 20, 21, 22, 23, 31, 40, 41, 42, 43}) set_tag(t, -1);
 
-    standin_inventory_items = {1, 2};
+    bag_holds({1, 2});
     eqstuff[7][2] = 2;   // item 1 equipped by a reserve hero
     eqstuff[0][0] = 5;   // item 4 by an active hero
 
@@ -149,6 +156,25 @@ TEST_F(AutoTags, ItemTagsFollowTheInventoryAndTheEquipment) {
     EXPECT_EQ(istag(43, 0), -1);
 }
 
+TEST_F(AutoTags, OnlyUsedSlotsInPlayCount) {
+    RecordBytes items = item_records(3);
+    item_tags(items, 1, 10, 11, 0, 0);
+    item_tags(items, 2, 20, 21, 0, 0);
+    write_items(game, items);
+    load_auto_tag_cache();
+    bag_holds({});
+    inventory[3] = {false, 1, 5, "", 0};  // an emptied slot keeps its old item
+    inventory[12] = {true, 2, 5, "", 0};  // beyond the slots in play
+    gen[genMaxInventory] = 10;            // slots 0..11
+    update_item_tags();
+    EXPECT_EQ(istag(10, 0), 0);
+    EXPECT_EQ(istag(20, 0), 0);
+    gen[genMaxInventory] = 0;
+    update_item_tags();
+    EXPECT_EQ(istag(21, 0), -1);
+    bag_holds({});
+}
+
 TEST_F(AutoTags, TheOneTimeRangeFollowsMaxTag) {
     RecordBytes items = item_records(3);
     item_tags(items, 1, 1500, 0, 0, 0);
@@ -160,10 +186,10 @@ TEST_F(AutoTags, TheOneTimeRangeFollowsMaxTag) {
 
     setbit(gen, genBits2, genbit2ManyTags, 1);
     set_tag(1500, -1);  // now tag 1500
-    standin_inventory_items = {1};
+    bag_holds({1});
     update_item_tags();
     EXPECT_EQ(readbit(tags, 0, 1500), 1);
-    standin_inventory_items.clear();
+    bag_holds({});
     update_item_tags();
     EXPECT_EQ(readbit(tags, 0, 1500), 0);
     setbit(gen, genBits2, genbit2ManyTags, 0);
@@ -178,7 +204,7 @@ TEST_F(AutoTags, IdsOutsideTheCachesArePassedOver) {
     hero[0] = 76;            // hero 75: beyond the 60 cached heroes
     hero[1] = 1;
     herostate[1].cur[0] = 1;
-    standin_inventory_items = {40000, -3, 32001};
+    bag_holds({40000, -3, 32001});
     eqstuff[0] = {40001, -5, INT_MIN, INT_MAX, 32002};
     update_hero_tags();
     update_item_tags();

@@ -4,6 +4,7 @@
 #include "field/autotags.h"
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
+#include "field/inventorytable.h"
 #include "field/mapstandins.h"
 #include "field/party.h"
 #include "field/playstate.h"
@@ -69,7 +70,7 @@ void reset_field_state() {
     party_died = quit_request = pending_load_slot = tick_count = 0;
     reset_map_state();
     clear_standin_calls();
-    standin_inventory_items.clear();
+    for (InventorySlot& s : inventory) s = InventorySlot{};
     standin_advance_textbox_effect = nullptr;
     reset_field_hooks();
     recorded_triggers.clear();

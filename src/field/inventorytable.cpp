@@ -1,0 +1,4 @@
+// inventorytable.cpp
+#include "field/inventorytable.h"
+
+InventoryTable inventory{};
