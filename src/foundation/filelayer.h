@@ -92,6 +92,10 @@ bool write_file_bytes(const std::string& path, const std::string& data);
 // cannot send the contents elsewhere. A file whose owner write bit is clear
 // is read-only for everyone here (as open_file says) and is never replaced.
 //
+// A file of the run's temporary folder (tmpdir) is not synced, and its old
+// name is removed just before the rename: it never outlives the run, and
+// later reads in the run see it whole without that care.
+bool replacement_needs_sync(const std::string& path);
 // Opens path + ".tmp" for writing; null with errno set. The open hook is
 // asked about path itself first, so a guard on the target still refuses.
 File* open_replacement_file(const std::string& path);
