@@ -150,31 +150,6 @@ int64_t file_write(File* f, const void* buf, int64_t count) { return f->ops->wri
 bool file_seek(File* f, int64_t offset) { return f->ops->seek(f, offset); }
 int64_t file_tell(File* f) { return f->ops->tell(f); }
 
-int64_t file_copy_range(File* in, File* out, int64_t count) {
-    if (!in || !out || count < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (in->ops != &disk_file_ops || out->ops != &disk_file_ops) {
-        errno = ENOTSUP;
-        return -1;
-    }
-    if (injected_failure(writes_until_failure)) {
-        errno = EIO;
-        return -1;
-    }
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in->fd, nullptr, out->fd, nullptr, static_cast<size_t>(count), 0);
-        if (n >= 0) return n;
-        if (errno != EINTR) return -1;
-    }
-}
-
-bool file_copy_unsupported(int error) {
-    return error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV || error == EINVAL || error == ENOSYS ||
-           error == EBADF;
-}
-
 int64_t file_length(File* f) {
     struct stat st;
     if (f->fd < 0 || ::fstat(f->fd, &st) != 0) return -1;
