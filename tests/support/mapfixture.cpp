@@ -35,13 +35,13 @@ void MapTest::SetUp() {
     };
     RecordBytes names = map_name_records(int(maps.size()));
     for (size_t m = 0; m < maps.size(); ++m) {
-        const TestMapSpec& spec = maps[m];
+        const TestMapLayout& plan = maps[m];
         const int map = int(m);
-        write_map_record(map, spec.words, getbinsize(binMAP));
-        map_name(names, map, spec.name);
-        write_map_tilemap(map, "t", spec.wide, spec.high, tile_pattern(spec.wide, spec.high, spec.layers, map));
-        write_map_tilemap(map, "p", spec.wide, spec.high, std::string(size_t(spec.wide * spec.high), '\0'));
-        write_map_tilemap(map, "e", spec.wide, spec.high, std::string(size_t(spec.wide * spec.high), '\1'));
+        write_map_record(map, plan.words, getbinsize(binMAP));
+        map_name(names, map, plan.name);
+        write_map_tilemap(map, "t", plan.wide, plan.high, tile_pattern(plan.wide, plan.high, plan.layers, map));
+        write_map_tilemap(map, "p", plan.wide, plan.high, std::string(size_t(plan.wide * plan.high), '\0'));
+        write_map_tilemap(map, "e", plan.wide, plan.high, std::string(size_t(plan.wide * plan.high), '\1'));
         std::vector<std::vector<int>> defs = {{1, -1}, {2, -1}, {3, -1, 0, 0, 0, 0, 0, 0, 0, 40}};
         write_map_npc_definitions(map, defs, getbinsize(binN));
         write_map_npc_locations_legacy(map, {{0, 2, 3, 1, 2, 0}, {1, 4, 5, 2, 2, 0}, {2, 6, 7, 3, 2, 0}});
@@ -71,6 +71,6 @@ std::vector<std::string> MapTest::temp_files() const {
 }
 
 std::string MapTest::tiles_of(int map) const {
-    const TestMapSpec& spec = maps[size_t(map)];
-    return tile_pattern(spec.wide, spec.high, spec.layers, map);
+    const TestMapLayout& plan = maps[size_t(map)];
+    return tile_pattern(plan.wide, plan.high, plan.layers, map);
 }

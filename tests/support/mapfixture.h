@@ -14,7 +14,7 @@
 #include "support/fieldstate.h"
 
 // Map words as the fixture writes them; tests patch them with set_map_word.
-struct TestMapSpec {
+struct TestMapLayout {
     int wide, high, layers;
     std::vector<int> words;  // the ".map" record, from word 0
     std::string name;
@@ -29,6 +29,6 @@ protected:
     // The names in the temporary folder, sorted.
     std::vector<std::string> temp_files() const;
     std::string tiles_of(int map) const;  // the "t" lump's tile bytes
-    std::vector<TestMapSpec> maps;
+    std::vector<TestMapLayout> maps;
     std::string run_tmp;  // tmpdir
 };
