@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "field/editorchannel.h"
+#include "field/maploading.h"
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "foundation/arrayfiles.h"

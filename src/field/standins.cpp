@@ -7,8 +7,6 @@ void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
 
-void update_npc_visibility() { standin_calls.push_back("update_npc_visibility"); }
-
 void refresh_caravan_sprites() { standin_calls.push_back("refresh_caravan_sprites"); }
 
 void showtextbox(int32_t box) { standin_calls.push_back("showtextbox " + std::to_string(box)); }
@@ -30,8 +28,6 @@ void request_fade_in(int32_t ticks) { standin_calls.push_back("request_fade_in "
 void reset_script_state() { standin_calls.push_back("reset_script_state"); }
 
 void free_script_stack() { standin_calls.push_back("free_script_stack"); }
-
-void init_hero_walkabouts() { standin_calls.push_back("init_hero_walkabouts"); }
 
 void restart_point() {
     standin_calls.push_back("restart_point");

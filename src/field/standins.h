@@ -1,8 +1,7 @@
-// standins.h - stand-ins for field routines still to be written (NPC
-// visibility, the caravan's sprites, text boxes, the quit prompt, the
-// leader's position, the hero walkabouts, the
-// restart point of play), for the inventory and for what the start-up asks
-// of the script engine and the save slots: each records its call in
+// standins.h - stand-ins for field routines still to be written (the
+// caravan's sprites, text boxes, the quit prompt, the leader's position, the
+// restart point of play) and for what the start-up
+// asks of the script engine and the save slots: each records its call in
 // standin_calls, so that tests see what the code asked for
 #pragma once
 #include <cstdint>
@@ -18,7 +17,6 @@ void clear_standin_calls();
 // may open or close menus); empty: nothing.
 extern void (*standin_advance_textbox_effect)();
 
-void update_npc_visibility();
 void refresh_caravan_sprites();
 void showtextbox(int32_t box);
 void advance_textbox();
@@ -36,7 +34,6 @@ void request_fade_in(int32_t ticks);
 void reset_script_state();
 // Releases the scripts' value stack at exit.
 void free_script_stack();
-void init_hero_walkabouts();
 // The restart point of play: the title, the game and the title again,
 // until the game is left. The stand-in leaves the game at once.
 void restart_point();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "field/currentmap.h"
 #include "field/gamechoice.h"
 #include "field/gameopen.h"
 #include "field/playeroptions.h"
@@ -225,8 +226,10 @@ TEST_F(Startup, TheDemoIsPlayedFromTheCommandLineToTheRestartPoint) {
     EXPECT_TRUE(file_exists(lumpbase + ".gen"));
     EXPECT_EQ(windowtitle(), kDemoLongName);
     EXPECT_EQ(errlvl, std::clamp(gen[genErrLvl] - 1, 0, 5));
-    for (const char* call : {"init_save_paths", "request_fade_in 0", "reset_script_state", "init_hero_walkabouts"})
+    for (const char* call : {"init_save_paths", "request_fade_in 0", "reset_script_state"})
         EXPECT_TRUE(has(standin_calls, call)) << call;
+    EXPECT_EQ(curmap.id, gen[genStartMap]);  // the heroes' walkabouts and the start map are set up
+    EXPECT_EQ(curmap.lastmap, -1);
 }
 
 TEST_F(Startup, TheDemoRunEndsWithNothingLeft) {

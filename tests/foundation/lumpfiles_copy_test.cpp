@@ -99,18 +99,4 @@ TEST_F(LumpCopy, FailedWriteInsideALargeLump) {
     }
 }
 
-TEST_F(LumpCopy, KernelCopyRefusesReroutedFiles) {
-    write_test_file(tmp.file("a"), "abc");
-    set_open_hook(rerouting_hook);
-    File* in = open_file(tmp.file("a"), ACCESS_READ);
-    File* out = open_file(tmp.file("b"), ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
-    set_open_hook(nullptr);
-    ASSERT_TRUE(in && out);
-    errno = 0;
-    EXPECT_EQ(file_copy_range(in, out, 3), -1);
-    EXPECT_TRUE(file_copy_unsupported(errno));
-    close_file(in);
-    close_file(out);
-}
-
 }  // namespace

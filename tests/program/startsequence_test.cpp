@@ -12,18 +12,11 @@
 
 #include "battle/start.h"
 #include "field/fieldhooks.h"
-#include "field/start.h"
 #include "foundation/messagescreens.h"
 #include "foundation/services.h"
-#include "foundation/start.h"
-#include "gamedata/start.h"
-#include "menus/start.h"
 #include "presentation/presentationhooks.h"
-#include "presentation/start.h"
 #include "scripts/scriptentries.h"
-#include "scripts/start.h"
 #include "support/tempdir.h"
-#include "ui/start.h"
 #include "ui/uihooks.h"
 
 namespace {
@@ -92,14 +85,7 @@ protected:
 TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     char program[] = "torvanel-game";
     char* argv[] = {program, nullptr};
-    start_foundation(1, argv);
-    start_presentation();
-    start_ui();
-    start_gamedata();
-    start_field();
-    start_scripts();
-    start_menus();
-    start_battle();
+    start_every_layer(1, argv);
 
     std::vector<std::pair<std::string, bool>> all;
     auto add = [&](std::vector<std::pair<std::string, bool>> slots) { all.insert(all.end(), slots.begin(), slots.end()); };
