@@ -3,9 +3,9 @@
 
 #include <cctype>
 
+#include "field/editorchannel.h"
 #include "field/programexit.h"
 #include "field/runstate.h"
-#include "field/standins.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "field/editorchannel.h"
 #include "field/maploading.h"
 #include "field/runstate.h"
 #include "field/standins.h"

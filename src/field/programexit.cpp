@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "field/editorchannel.h"
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "foundation/boundedarray.h"
@@ -11,6 +12,7 @@
 #include "foundation/osservices.h"
 #include "foundation/paths.h"
 #include "foundation/stacks.h"
+#include "foundation/typedvectors.h"
 #include "presentation/audio.h"
 #include "presentation/graphicscore.h"
 #include "ui/messageboxes.h"
@@ -55,6 +57,7 @@ void field_exit_program(bool fade, int code) {
     if (fade && message_screens_can_draw()) fade_out_and_mark(0, 0, 0);
     free_value_stack();
     free_script_stack();
+    array_free(&changed_lumps);
     close_audio();
     cleanup_temp_files();
     if (tmpdir_made_by_run && !tmpdir.empty() && folder_exists(tmpdir)) {

@@ -21,10 +21,6 @@ void quit_playing_prompt() { standin_calls.push_back("quit_playing_prompt"); }
 int32_t leader_x() { return 0; }
 int32_t leader_y() { return 0; }
 
-void handshake_with_master() { standin_calls.push_back("handshake_with_master"); }
-
-void check_editor_version() { standin_calls.push_back("check_editor_version"); }
-
 void init_save_paths() { standin_calls.push_back("init_save_paths"); }
 
 void request_fade_in(int32_t ticks) { standin_calls.push_back("request_fade_in " + std::to_string(ticks)); }

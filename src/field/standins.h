@@ -1,6 +1,6 @@
 // standins.h - stand-ins for field routines still to be written (the
 // caravan's sprites, text boxes, the quit prompt, the leader's position, the
-// editor's handshake, the restart point of play) and for what the start-up
+// restart point of play) and for what the start-up
 // asks of the script engine and the save slots: each records its call in
 // standin_calls, so that tests see what the code asked for
 #pragma once
@@ -25,10 +25,6 @@ void quit_playing_prompt();
 int32_t leader_x();
 int32_t leader_y();
 
-// The editor's handshake: sets gamefile and workingdir from its lines.
-void handshake_with_master();
-// Ends the program when the editor that spawned us is another version.
-void check_editor_version();
 // The save folder of the game.
 void init_save_paths();
 // The next frame shown fades in (the field's loop carries it out).

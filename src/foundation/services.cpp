@@ -43,7 +43,7 @@ std::string editor_version_mismatch_text(const std::string& editor_version) {
     return "This version of Game differs from the version of Vantor which spawned it and cannot be used "
            "for the \"Test Game\" option. Download and place matching versions in the same directory "
            "before trying again.\nGame is version " +
-           short_version_text() + "\nVantor is version " + editor_version;
+           std::string(kPlayerVersionText) + "\nVantor is version " + editor_version;
 }
 
 void fatal_editor_version_mismatch() {

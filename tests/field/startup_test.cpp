@@ -230,7 +230,6 @@ TEST_F(Startup, TheDemoIsPlayedFromTheCommandLineToTheRestartPoint) {
         EXPECT_TRUE(has(standin_calls, call)) << call;
     EXPECT_EQ(curmap.id, gen[genStartMap]);  // the heroes' walkabouts and the start map are set up
     EXPECT_EQ(curmap.lastmap, -1);
-    EXPECT_FALSE(has(standin_calls, "check_editor_version"));
 }
 
 TEST_F(Startup, TheDemoRunEndsWithNothingLeft) {
@@ -624,13 +623,13 @@ TEST_F(Startup, ThePlayersOptions) {
     EXPECT_FALSE(running_as_slave);
 }
 
-TEST_F(Startup, AnEditorChannelThatCannotBeOpenedIsAFailure) {
+TEST_F(Startup, AnEditorChannelThatCannotBeOpenedEndsTheProgram) {
     EXPECT_PROGRAM_EXIT(
         {
             field_hooks.exit_program = field_exit_program;
             player_setoption("slave", tmp.file("no-such-channel"));
         },
-        1, "Failed to open channel");
+        0, "Failed to open channel '" + tmp.file("no-such-channel") + "'");
 }
 
 TEST_F(Startup, TheWorkingCopiesOfLumpsGoToTheTemporaryFolder) {

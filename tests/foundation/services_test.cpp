@@ -102,8 +102,7 @@ TEST_F(Services, EditorVersionMismatchIsFatal) {
     EXPECT_EQ(editor_version_mismatch_text("TORVANEL old 20200101 r1"),
               "This version of Game differs from the version of Vantor which spawned it and cannot be used for "
               "the \"Test Game\" option. Download and place matching versions in the same directory before "
-              "trying again.\nGame is version " +
-                  short_version_text() + "\nVantor is version TORVANEL old 20200101 r1");
+              "trying again.\nGame is version TORVANEL wip 20121212 r5493\nVantor is version TORVANEL old 20200101 r1");
     CaptureScreens screens;
     EXPECT_PROGRAM_EXIT(fatal_editor_version_mismatch(), 1, "Game is version TORVANEL ");
 }
