@@ -44,11 +44,11 @@ int player_setoption(const std::string& option, const std::string& value) {
         }
         if (!channel_open_client(&master_channel, value)) {
             // The editor that named the channel is gone or was never there:
-            // there is nobody to test for, so the run ends quietly.
+            // the run ends as a failure, so that whoever started it can tell.
             const std::string failure = "Failed to open channel '" + value + "'";
             debug(failure);
             std::fprintf(stderr, "%s\n", failure.c_str());
-            exit_program(false, 0);
+            exit_program(false, 1);
         }
         running_as_slave = true;
         debug_info("Reading commands from master channel '" + value + "'");

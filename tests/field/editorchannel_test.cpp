@@ -218,7 +218,7 @@ TEST_F(EditorChannel, APeerOfAnotherUserIsNotTheEditor) {
             field_hooks.exit_program = field_exit_program;
             player_setoption("slave", editor->path);
         },
-        0, "Failed to open channel '.*editor.sock'");
+        1, "Failed to open channel '.*editor.sock'");
     EXPECT_FALSE(running_as_slave);
 }
 

@@ -629,7 +629,7 @@ TEST_F(Startup, AnEditorChannelThatCannotBeOpenedEndsTheProgram) {
             field_hooks.exit_program = field_exit_program;
             player_setoption("slave", tmp.file("no-such-channel"));
         },
-        0, "Failed to open channel '" + tmp.file("no-such-channel") + "'");
+        1, "Failed to open channel '" + tmp.file("no-such-channel") + "'");
 }
 
 TEST_F(Startup, TheWorkingCopiesOfLumpsGoToTheTemporaryFolder) {

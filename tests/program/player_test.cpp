@@ -105,7 +105,7 @@ TEST_F(Player, TheDemoIsPlayedAndNothingIsLeft) {
 }
 
 TEST_F(Player, AnEditorChannelThatCannotBeOpenedEndsTheProgram) {
-    EXPECT_EQ(run_player(run_folder(), {"-slave", tmp.file("no-channel"), demo}, tmp.file("temp")), 0);
+    EXPECT_EQ(run_player(run_folder(), {"-slave", tmp.file("no-channel"), demo}, tmp.file("temp")), 1);
     EXPECT_NE(read_test_file(run_folder() + "output.txt").find("Failed to open channel"), std::string::npos);
     EXPECT_TRUE(log_in(run_folder()));
     EXPECT_TRUE(fs::is_empty(tmp.file("temp")));
