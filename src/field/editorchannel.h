@@ -10,7 +10,8 @@
 #include "foundation/buildversion.h"  // kPlayerVersionText
 
 // Lump file names the editor reported changed, each at most once, oldest
-// first (a typed vector; made empty by start_field, freed by the exit).
+// first (a typed vector, made at the first report; null before; freed by
+// the exit).
 extern std::string* changed_lumps;
 // Set while process_master_messages runs (the dialogs it opens read input,
 // which would run it again).

@@ -6,7 +6,6 @@
 #include "field/programexit.h"
 #include "field/tempcopies.h"
 #include "foundation/services.h"
-#include "foundation/typedvectors.h"
 #include "foundation/writeguard.h"
 
 void start_field() {
@@ -15,5 +14,4 @@ void start_field() {
     field_hooks.copy_battle_lumps_to_temp = copy_battle_lumps_to_tmpdir;
     field_hooks.game_file_write_filter = working_folder_write_filter;
     field_hooks.fatal_editor_version_mismatch = field_fatal_editor_version_mismatch;
-    if (!changed_lumps) new_string_vector(&changed_lumps, 0);
 }
