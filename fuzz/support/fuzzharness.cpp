@@ -10,21 +10,14 @@
 #include <sstream>
 
 #include "battle/start.h"
-#include "field/start.h"
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/osservices.h"
-#include "foundation/start.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/lumpnames.h"
-#include "gamedata/start.h"
-#include "menus/start.h"
-#include "presentation/start.h"
-#include "scripts/start.h"
 #include "support/testgame.h"
-#include "ui/start.h"
 
 namespace {
 
@@ -144,14 +137,7 @@ void fuzz_setup() {
 
     static char program[] = "torvanel-fuzz";
     static char* argv[] = {program, nullptr};
-    start_foundation(1, argv);
-    start_presentation();
-    start_ui();
-    start_gamedata();
-    start_field();
-    start_scripts();
-    start_menus();
-    start_battle();
+    start_every_layer(1, argv);
     fuzz_reset();
 }
 

@@ -21,6 +21,7 @@
 #include "field/autotags.h"
 #include "field/fieldhooks.h"
 #include "field/playstate.h"
+#include "field/npcvisibility.h"
 #include "field/standins.h"
 #include "field/tags.h"
 

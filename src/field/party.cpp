@@ -13,6 +13,7 @@
 #include "field/autotags.h"
 #include "field/fieldhooks.h"
 #include "field/menustack.h"
+#include "field/npcvisibility.h"
 #include "field/standins.h"
 
 std::array<int32_t, kPartySlots> hero{};

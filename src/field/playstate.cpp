@@ -5,3 +5,11 @@ int32_t party_died = 0;
 int32_t quit_request = 0;
 int32_t pending_load_slot = 0;
 int32_t tick_count = 0;
+
+int32_t last_battle_won = 0;
+int32_t song_before_battle = -1;
+int32_t random_battle_countdown = 0;
+int32_t mouse_enabled = 0;
+
+std::string notify_text;
+int32_t notify_ticks = 0;

@@ -1,9 +1,21 @@
 // playstate.h - the flags by which the field's loop learns that play must
-// stop or a saved game be loaded, and the game tick counter
+// stop or a saved game be loaded, the game tick counter, what the last
+// battle left behind and the caption shown on arriving at a map
 #pragma once
 #include <cstdint>
+#include <string>
 
 extern int32_t party_died;         // non-zero: the party has died (or a timer ended the game)
 extern int32_t quit_request;       // 0 none; 1 game over; 2 "Exit" in a load menu a script opened
 extern int32_t pending_load_slot;  // save slot + 1 to load at the end of this tick; 0 none
 extern int32_t tick_count;         // game ticks, counted by the script tick; 0 when play starts
+
+// What the map's arrival and the battles leave for the loop and the scripts.
+extern int32_t last_battle_won;          // -1 when the last battle was won, else 0
+extern int32_t song_before_battle;       // the song that played when the battle began, -1 none
+extern int32_t random_battle_countdown;  // steps left until a random encounter
+extern int32_t mouse_enabled;            // a script asked for the mouse
+
+// A caption the loop shows at the bottom of the map view while notify_ticks > 0.
+extern std::string notify_text;
+extern int32_t notify_ticks;

@@ -125,7 +125,8 @@ bool CloseBufferedFile(BufferedFile* bf) {
     if (!bf) return false;
     flush_window(bf, bf->length - bf->window_start);
     // A file the caller renames over an old one must be on disk first.
-    if (!bf->failed && bf->file->fd >= 0 && ::fsync(bf->file->fd) != 0 && errno != EINVAL) {
+    if (!bf->failed && bf->file->fd >= 0 && replacement_needs_sync(bf->name) && ::fsync(bf->file->fd) != 0 &&
+        errno != EINVAL) {
         debug("BufferedFile: could not sync " + bf->name + ": " + errno_text());
         bf->failed = true;
     }

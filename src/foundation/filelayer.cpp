@@ -8,6 +8,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
+#include "foundation/gamestate.h"
 
 namespace {
 
@@ -149,31 +150,6 @@ int64_t file_write(File* f, const void* buf, int64_t count) { return f->ops->wri
 bool file_seek(File* f, int64_t offset) { return f->ops->seek(f, offset); }
 int64_t file_tell(File* f) { return f->ops->tell(f); }
 
-int64_t file_copy_range(File* in, File* out, int64_t count) {
-    if (!in || !out || count < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (in->ops != &disk_file_ops || out->ops != &disk_file_ops) {
-        errno = ENOTSUP;
-        return -1;
-    }
-    if (injected_failure(writes_until_failure)) {
-        errno = EIO;
-        return -1;
-    }
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in->fd, nullptr, out->fd, nullptr, static_cast<size_t>(count), 0);
-        if (n >= 0) return n;
-        if (errno != EINTR) return -1;
-    }
-}
-
-bool file_copy_unsupported(int error) {
-    return error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV || error == EINVAL || error == ENOSYS ||
-           error == EBADF;
-}
-
 int64_t file_length(File* f) {
     struct stat st;
     if (f->fd < 0 || ::fstat(f->fd, &st) != 0) return -1;
@@ -237,8 +213,21 @@ File* open_replacement_file(const std::string& path) {
     return open_replacement(path, tracked);
 }
 
+// A file of the run's temporary folder goes with the folder at exit: it
+// needs no trip to the disk before its new name shows (on some file systems
+// that trip writes out everything written before it).
+bool replacement_needs_sync(const std::string& path) {
+    const bool in_run_temp_folder =
+        !tmpdir.empty() && path.size() > tmpdir.size() && path.compare(0, tmpdir.size(), tmpdir) == 0;
+    return !in_run_temp_folder;
+}
+
 int commit_replacement_file(const std::string& path) {
     if (is_read_only_file(path)) return EACCES;
+    // Some file systems write a file out at once when it is renamed over an
+    // old one, to keep the old name's data safe; a file of the temporary
+    // folder needs no such care, so its old name goes first.
+    if (!replacement_needs_sync(path)) ::unlink(path.c_str());
     if (::rename(replacement_name(path).c_str(), path.c_str()) != 0) return errno;
     return 0;
 }
@@ -280,7 +269,7 @@ bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, c
         }
         if (!written)
             reason = errno_text();
-        else if (::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
+        else if (replacement_needs_sync(path) && ::fsync(f->fd) != 0 && errno != EINVAL)  // on disk before the name points at it
             reason = errno_text();
         const int closed = close_file(f);
         if (closed != 0 && reason.empty()) reason = error_text(closed);

@@ -69,17 +69,6 @@ int64_t file_length(File* f);  // -1 on error; the position is kept
 // that cannot be synced (not on disk); false with errno set on failure.
 bool file_sync(File* f);
 
-// Moves up to count bytes from in's position to out's position inside the
-// kernel, with no copy through this process: the bytes moved (both
-// positions advance by them), 0 when in is at its end, -1 with errno set on
-// failure. Files whose operations a hook re-routes, and systems without the
-// service, fail with ENOTSUP, EXDEV, EINVAL or ENOSYS before moving
-// anything: file_copy_unsupported tells those apart, and the caller then
-// copies through file_read and file_write. Counts as a write for
-// fail_nth_file_write.
-int64_t file_copy_range(File* in, File* out, int64_t count);
-bool file_copy_unsupported(int error);
-
 // Whole-file helpers built on the above.
 bool read_file_bytes(const std::string& path, std::string& out);
 bool write_file_bytes(const std::string& path, const std::string& data);
@@ -92,6 +81,10 @@ bool write_file_bytes(const std::string& path, const std::string& data);
 // cannot send the contents elsewhere. A file whose owner write bit is clear
 // is read-only for everyone here (as open_file says) and is never replaced.
 //
+// A file of the run's temporary folder (tmpdir) is not synced, and its old
+// name is removed just before the rename: it never outlives the run, and
+// later reads in the run see it whole without that care.
+bool replacement_needs_sync(const std::string& path);
 // Opens path + ".tmp" for writing; null with errno set. The open hook is
 // asked about path itself first, so a guard on the target still refuses.
 File* open_replacement_file(const std::string& path);

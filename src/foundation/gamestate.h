@@ -121,6 +121,17 @@ constexpr int genbit2PushableNPCBug = 0;    // "Simulate pushable NPC bug"
 constexpr int genbit2OldFailVsResist = 9;   // "Simulate old fail vs. element resist bit"
 constexpr int genbit2Format5 = 12;          // set when data is brought to format 5
 constexpr int genbit2ManyTags = 16;         // the game uses more than 1000 tags
+// Bits of genSuspendBits: what scripts have suspended.
+constexpr int suspendNPCs = 0;
+constexpr int suspendPlayer = 1;
+constexpr int suspendObstruction = 2;
+constexpr int suspendHeroWalls = 3;
+constexpr int suspendNPCWalls = 4;
+constexpr int suspendCaterpillar = 5;
+constexpr int suspendRandomEnemies = 6;
+constexpr int suspendBoxAdvance = 7;
+constexpr int suspendOverlay = 8;
+constexpr int suspendAmbientMusic = 9;
 
 // ---- The running game -----------------------------------------------------
 

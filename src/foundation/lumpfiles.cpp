@@ -12,6 +12,7 @@
 namespace {
 
 constexpr size_t kCopyChunk = 16384;  // bytes moved per read while unpacking and packing
+constexpr int64_t kDirectPiece = 1 << 20;  // bytes moved per read and write of a long lump
 constexpr int kUnpackNameReadLimit = 64;  // bytes taken before a long name is judged
 
 // The three name rules: what the writer, the unpacker and islumpfile accept
@@ -157,32 +158,31 @@ void lumpscan_skip(LumpScan& scan, int64_t count) {
 bool lumpscan_copy(LumpScan& scan, File* out, int64_t count) {
     bool ok = true;
     // Once the buffer is empty the file's position is the scan's: the rest
-    // moves inside the kernel, in pieces of the buffer's size, for as long
-    // as the kernel can do it.
-    // The pieces end on multiples of the buffer size in the output, so that
-    // whole pages are written after the first piece.
-    bool in_kernel = true;
-    const int64_t piece_size = int64_t(scan.buffer.size());
+    // moves straight from the file in pieces of up to 1 MiB. Plain reads and
+    // writes of that size beat the kernel's own copy, which fills the new
+    // file a page at a time. The pieces end on multiples of the piece size
+    // in the output, so that whole pages are written after the first piece.
+    static std::vector<unsigned char> piece_buffer(static_cast<size_t>(kDirectPiece));
+    bool direct = true;
     int64_t done = 0;
     while (count > 0) {
-        if (!ok) in_kernel = false;  // after a failed write the rest is only read past
-        if (in_kernel && scan.at == scan.filled) {
-            const int64_t n = file_copy_range(scan.file, out, std::min(count, piece_size - done % piece_size));
+        if (!ok) direct = false;  // after a failed write the rest is only read past
+        if (direct && scan.at == scan.filled) {
+            const int64_t want = std::min(count, kDirectPiece - done % kDirectPiece);
+            const int64_t n = file_read(scan.file, piece_buffer.data(), want);
             if (n > 0) {
                 scan.buffer_start += int64_t(scan.filled) + n;
                 scan.filled = scan.at = 0;
+                ok = file_write(out, piece_buffer.data(), n) == n;
                 count -= n;
                 done += n;
                 continue;
             }
-            // The end of the file (zeros follow below), a file or system the
-            // kernel cannot copy for (read and write it is), or a failed write.
-            if (n < 0 && !file_copy_unsupported(errno)) ok = false;
-            in_kernel = false;
+            direct = false;  // the end of the file: zeros follow below
         }
         // Top the buffer up first, so a lump that fits in it goes out in one
-        // write (in the kernel's copy, only what the buffer holds goes first).
-        if (!in_kernel && scan.filled - scan.at < std::min<uint64_t>(uint64_t(count), scan.buffer.size())) top_up(scan);
+        // write.
+        if (!direct && scan.filled - scan.at < std::min<uint64_t>(uint64_t(count), scan.buffer.size())) top_up(scan);
         size_t avail = scan.filled - scan.at;
         if (avail == 0) {
             // The file ends early: the lump still gets its declared size.

@@ -115,6 +115,12 @@ std::string path_folder_part(const std::string& path) {
     return p.substr(0, sep);
 }
 
+std::string without_trailing_slash(const std::string& path) {
+    std::string out = path;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
 std::string strip_extension(const std::string& path) {
     size_t dot = extension_dot(path);
     return dot == std::string::npos ? path : path.substr(0, dot);

@@ -22,6 +22,7 @@ std::string normalize_slashes(const std::string& path);  // every "\" becomes "/
 std::string path_file_part(const std::string& path);     // "/games/" gives "games"
 std::string path_folder_part(const std::string& path);   // "/x.rpg" gives "/", "x.rpg" ""
 std::string strip_extension(const std::string& path);
+std::string without_trailing_slash(const std::string& path);  // "/a/b/" gives "/a/b"; "/" stays
 std::string file_extension(const std::string& path);     // without the dot
 int is_absolute_path(const std::string& path);  // -1 for a leading "/" only
 std::string absolute_path(const std::string& path);

@@ -121,6 +121,12 @@ std::string locate(const std::string& name, int (*exists)(const std::string&)) {
 }  // namespace
 
 std::string unique_temp_dir() {
+    std::string dir = try_unique_temp_dir();
+    if (dir.empty()) fatal_error("Unable to find any writable temp dir");
+    return dir;
+}
+
+std::string try_unique_temp_dir() {
     const std::string bases[] = {env("TEMP"), env("TMP"), env("TMPDIR"), system_temp_folder, exedir, ""};
     for (size_t i = 0; i < std::size(bases); ++i) {
         const std::string& base = bases[i];
@@ -130,7 +136,6 @@ std::string unique_temp_dir() {
         std::string dir = make_temp_dir_in(base);
         if (!dir.empty()) return dir;
     }
-    fatal_error("Unable to find any writable temp dir");
     return "";
 }
 

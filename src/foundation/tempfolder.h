@@ -17,6 +17,8 @@ extern std::string system_temp_folder;
 // folder, and returns its path ending in "/". A name that exists already is
 // never reused. Nothing writable is a fatal error.
 std::string unique_temp_dir();
+// The same, but "" when nothing is writable.
+std::string try_unique_temp_dir();
 // The clock the folder name is read from; tests fix it. Null: the system clock.
 using WallClock = std::time_t (*)();
 void set_temp_dir_clock(WallClock clock);

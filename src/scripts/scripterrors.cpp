@@ -10,8 +10,6 @@
 #include "scripts/scriptnames.h"
 #include "scripts/scriptstate.h"
 
-int errlvl = 0;
-
 namespace {
 
 constexpr double kFirstCheckDelay = 1.1;  // seconds of one interpreter run before keys count

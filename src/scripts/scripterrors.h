@@ -7,8 +7,7 @@
 #pragma once
 #include <string>
 
-// The display threshold: reports at or below it are only logged.
-extern int errlvl;
+#include "field/runstate.h"  // errlvl, the display threshold: reports at or below it are only logged
 
 // Logs "Scripterr(" + level + "): " + message as an error line; above
 // errlvl, shows the error dialog and returns when the player has chosen.

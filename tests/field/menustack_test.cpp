@@ -9,6 +9,7 @@
 #include "foundation/gamestate.h"
 #include "gamedata/binsize.h"
 #include "gamedata/globalstrings.h"
+#include "gamedata/npcs.h"
 #include "gamedata/tilemaps.h"
 #include "presentation/audio.h"
 #include "presentation/controls.h"
@@ -367,12 +368,13 @@ TEST_F(MenuStack, UsingAnItemSetsAndTogglesTagsThenOpensItsMenuOrBox) {
     go.settag = -8;
     go.togtag = 9;
     set_tag(8, -1);
+    npc[0].id = 1;  // no definition: the visibility refresh hides it
     EXPECT_TRUE(activate_menu_item(go, 0));
     EXPECT_EQ(istag(8, 0), 0);
     EXPECT_EQ(istag(9, 0), -1);
     EXPECT_EQ(topmenu, 1);
     EXPECT_EQ(menus[1].record, 1);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"update_npc_visibility"})) << "tag dependents";
+    EXPECT_EQ(npc[0].id, -1) << "tag dependents: the NPCs' visibility";
     activate_menu_item(go, 0);
     EXPECT_EQ(istag(9, 0), 0);
     EXPECT_EQ(topmenu, 1) << "the go-to menu is not opened twice";

@@ -11,6 +11,7 @@
 #include "foundation/gamestate.h"
 #include "gamedata/curves.h"
 #include "gamedata/herodefs.h"
+#include "gamedata/npcs.h"
 #include "field/fieldhooks.h"
 #include "field/standins.h"
 #include "support/fieldstate.h"
@@ -67,6 +68,7 @@ TEST_F(Party, AddHeroBuildsTheSlotFromTheDefinitionAndItsWeapon) {
     setbit(h.bits, 0, heroRenameOnStatus, 1);
     saveherodata(h, 0);
 
+    npc[0].id = 1;  // no definition: the visibility refresh hides it
     addhero(1, 0, -1);
 
     EXPECT_EQ(hero[0], 1);
@@ -96,7 +98,8 @@ TEST_F(Party, AddHeroBuildsTheSlotFromTheDefinitionAndItsWeapon) {
     EXPECT_FLOAT_EQ(st.elements[0], 0.5f);
     EXPECT_FLOAT_EQ(st.elements[5], 1.0f);
     EXPECT_EQ((std::array<int32_t, 8>{3, 2, 1, 0, 0, 0, 0, 0}), lmp[0]);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"refresh_caravan_sprites", "update_npc_visibility"}));
+    EXPECT_EQ(standin_calls, (std::vector<std::string>{"refresh_caravan_sprites"}));
+    EXPECT_EQ(npc[0].id, -1) << "the NPCs' visibility is refreshed";
 }
 
 TEST_F(Party, AddHeroClearsTheSlotsLockAndLearnMarks) {
@@ -205,6 +208,7 @@ TEST_F(Party, SwapExchangesEverythingOfTwoSlots) {
     hero[30] = 2;
     names[30] = "Cass";
 
+    npc[0].id = 1;  // no definition: the visibility refresh hides it
     swap_party_slots(1, 30);
 
     EXPECT_EQ(hero[30], 4);
@@ -220,7 +224,8 @@ TEST_F(Party, SwapExchangesEverythingOfTwoSlots) {
     EXPECT_EQ(names[1], "Cass");
     EXPECT_EQ(readbit(hmask, 0, 1), 0);
     EXPECT_EQ(learnmask[1 * kLearnMaskWords + 5], 0);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"refresh_caravan_sprites", "update_npc_visibility"}));
+    EXPECT_EQ(standin_calls, (std::vector<std::string>{"refresh_caravan_sprites"}));
+    EXPECT_EQ(npc[0].id, -1) << "the NPCs' visibility is refreshed";
 
     swap_party_slots(1, 41);
     EXPECT_NE(read_log().find("swap_party_slots: invalid slot 41"), std::string::npos);

@@ -1,5 +1,6 @@
 // filelayer_test.cpp
 #include "foundation/filelayer.h"
+#include "foundation/gamestate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -207,6 +208,33 @@ TEST_F(FileLayer, ReplacementWritesSyncsAndRenames) {
     EXPECT_EQ(read_test_file(path), "new");
     EXPECT_FALSE(test_file_exists(path + ".tmp"));
     EXPECT_NE(read_log().find("tester: could not write " + path + ".tmp: "), std::string::npos);
+}
+
+// The run's temporary folder is neither synced nor renamed over an old
+// name, yet a replacement there still ends whole, never replaces a
+// read-only file and keeps the old file when the write fails.
+TEST_F(FileLayer, ReplacementInTheTemporaryFolderKeepsTheRules) {
+    const std::string saved = tmpdir;
+    tmpdir = tmp.path();
+    const std::string path = tmp.file("map3_t.tmp");
+    EXPECT_FALSE(replacement_needs_sync(path));
+    EXPECT_TRUE(replacement_needs_sync("/elsewhere/x"));
+    write_test_file(path, "old and longer");
+    EXPECT_TRUE(replace_file_bytes(path, "new", "tester"));
+    EXPECT_EQ(read_test_file(path), "new");
+    EXPECT_FALSE(test_file_exists(path + ".tmp"));
+
+    fail_nth_file_write(1);
+    EXPECT_FALSE(replace_file_bytes(path, "lost", "tester"));
+    fail_nth_file_write(0);
+    EXPECT_EQ(read_test_file(path), "new");
+
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(replace_file_bytes(path, "refused", "tester"));
+    EXPECT_EQ(read_test_file(path), "new");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    tmpdir = saved;
+    EXPECT_NE(read_log().find("tester: could not rename " + path + ".tmp to " + path), std::string::npos);
 }
 
 std::vector<std::string> hook_names;

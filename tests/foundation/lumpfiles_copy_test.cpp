@@ -83,7 +83,8 @@ TEST_F(LumpCopy, KernelCopyAndReadWriteLoopGiveTheSameFiles) {
 // next lump where it begins.
 TEST_F(LumpCopy, FailedWriteInsideALargeLump) {
     std::mt19937 gen(3);
-    const std::string big = random_bytes(gen, 100000);
+    // Large enough that the kernel's copy takes it in three pieces of 1 MiB.
+    const std::string big = random_bytes(gen, 2500000);
     const std::string next = random_bytes(gen, 50000);
     write_test_file(game(), lump_entry("big.bin", big) + lump_entry("next.bin", next));
     for (bool rerouted : {false, true}) {
@@ -96,20 +97,6 @@ TEST_F(LumpCopy, FailedWriteInsideALargeLump) {
         EXPECT_NE(read_log().find("could not write all of " + out + "big.bin"), std::string::npos) << rerouted;
         EXPECT_EQ(read_test_file(out + "next.bin"), next) << rerouted;
     }
-}
-
-TEST_F(LumpCopy, KernelCopyRefusesReroutedFiles) {
-    write_test_file(tmp.file("a"), "abc");
-    set_open_hook(rerouting_hook);
-    File* in = open_file(tmp.file("a"), ACCESS_READ);
-    File* out = open_file(tmp.file("b"), ACCESS_WRITE, FILE_CREATE | FILE_TRUNCATE);
-    set_open_hook(nullptr);
-    ASSERT_TRUE(in && out);
-    errno = 0;
-    EXPECT_EQ(file_copy_range(in, out, 3), -1);
-    EXPECT_TRUE(file_copy_unsupported(errno));
-    close_file(in);
-    close_file(out);
 }
 
 }  // namespace

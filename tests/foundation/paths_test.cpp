@@ -51,6 +51,12 @@ TEST(PathText, Extensions) {
     }
 }
 
+TEST(PathText, WithoutTrailingSlash) {
+    struct Case { const char* path; const char* out; };
+    const Case cases[] = {{"/a/b/", "/a/b"}, {"/a/b//", "/a/b"}, {"/", "/"}, {"a", "a"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(without_trailing_slash(c.path), c.out) << c.path;
+}
+
 TEST(PathText, SimplifyPath) {
     struct Case { const char* path; const char* simple; };
     const Case cases[] = {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/demogame.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -16,8 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the player with the arguments in folder (its current folder), its
-// output going to folder + "output.txt"; the exit code, or -1.
-int run_player(const std::string& folder, const std::vector<std::string>& args) {
+// output going to folder + "output.txt", its temporary folder made in temp
+// (when given); the exit code, or -1.
+int run_player(const std::string& folder, const std::vector<std::string>& args, const std::string& temp = "") {
     std::vector<std::string> words = {TORVANEL_GAME_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -34,6 +36,9 @@ int run_player(const std::string& folder, const std::vector<std::string>& args) 
         ::dup2(out, STDERR_FILENO);
         ::setenv("APPDATA", folder.c_str(), 1);  // the settings folder is made here
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window that would wait for a key
+        if (!temp.empty()) ::setenv("TEMP", temp.c_str(), 1);
+        // Under the sanitizers: SDL's own blocks left after its window closed are not ours.
+        ::setenv("LSAN_OPTIONS", "suppressions=" TORVANEL_SDL_LEAK_SUPPRESSIONS, 1);
         ::execv(argv[0], argv.data());
         ::_exit(121);
     }
@@ -48,13 +53,17 @@ protected:
         TempDirTest::SetUp();
         fs::create_directory(tmp.file("run"));
         fs::create_directory(tmp.file("logs"));
+        fs::create_directory(tmp.file("games"));
+        fs::create_directory(tmp.file("temp"));
+        demo = make_demo_rpg(tmp.file("games/demo.rpg"), tmp.file("build/"));
     }
     std::string run_folder() const { return tmp.file("run/"); }
+    std::string demo;
     bool log_in(const std::string& folder) const { return fs::exists(folder + "g_debug.txt"); }
 };
 
 TEST_F(Player, AnOrderlyRunLeavesNoLog) {
-    EXPECT_EQ(run_player(run_folder(), {}), 0);
+    EXPECT_EQ(run_player(run_folder(), {demo}), 0);
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_EQ(run_player(run_folder(), {"-v"}), 0);
     EXPECT_FALSE(log_in(run_folder()));
@@ -62,7 +71,7 @@ TEST_F(Player, AnOrderlyRunLeavesNoLog) {
 }
 
 TEST_F(Player, ALogFolderTakesTheLogAndNothingIsLeftWithoutAnError) {
-    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs")}), 0);
+    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs"), demo}), 0);
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_FALSE(log_in(tmp.file("logs/")));
 }
@@ -82,6 +91,24 @@ TEST_F(Player, ABadCommandLineIsAFailure) {
     EXPECT_EQ(run_player(run_folder(), {"-gfx", "nonesuch"}), 1);
     EXPECT_NE(read_test_file(run_folder() + "output.txt").find("\"nonesuch is not a valid graphics backend"),
               std::string::npos);
+}
+
+TEST_F(Player, TheDemoIsPlayedAndNothingIsLeft) {
+    // The log starts in the current folder and moves beside the game.
+    EXPECT_EQ(run_player(run_folder(), {"-errlvl", "../games/demo.rpg"}, tmp.file("temp")), 0)
+        << read_test_file(run_folder() + "output.txt");
+    EXPECT_FALSE(log_in(run_folder()));
+    EXPECT_FALSE(log_in(tmp.file("games/")));
+    EXPECT_TRUE(fs::is_empty(tmp.file("temp"))) << "the temporary folder is left";
+    EXPECT_TRUE(fs::is_directory(run_folder() + "TORVANEL/demo")) << "the preferences folder";
+    EXPECT_TRUE(fs::exists(demo));
+}
+
+TEST_F(Player, AnEditorChannelThatCannotBeOpenedEndsWithAFailure) {
+    EXPECT_EQ(run_player(run_folder(), {"-slave", tmp.file("no-channel"), demo}, tmp.file("temp")), 1);
+    EXPECT_NE(read_test_file(run_folder() + "output.txt").find("Failed to open channel"), std::string::npos);
+    EXPECT_TRUE(log_in(run_folder()));
+    EXPECT_TRUE(fs::is_empty(tmp.file("temp")));
 }
 
 }  // namespace

@@ -12,18 +12,11 @@
 
 #include "battle/start.h"
 #include "field/fieldhooks.h"
-#include "field/start.h"
 #include "foundation/messagescreens.h"
 #include "foundation/services.h"
-#include "foundation/start.h"
-#include "gamedata/start.h"
-#include "menus/start.h"
 #include "presentation/presentationhooks.h"
-#include "presentation/start.h"
 #include "scripts/scriptentries.h"
-#include "scripts/start.h"
 #include "support/tempdir.h"
-#include "ui/start.h"
 #include "ui/uihooks.h"
 
 namespace {
@@ -51,11 +44,9 @@ std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name
 // Slots left empty on purpose, each until the layer that owns the routine
 // has it; that layer's start routine then fills the slot and leaves this list.
 const std::set<std::string> kDeliberateBlanks = {
-    // The field is not built yet: its exit routine, options, editor link,
-    // text codes, line editing and battle copies.
-    "FieldHooks.exit_program", "FieldHooks.game_setoption", "FieldHooks.game_file_write_filter",
-    "FieldHooks.reload_changed_global_lumps", "FieldHooks.fatal_editor_version_mismatch",
-    "FieldHooks.expand_text_codes", "FieldHooks.edit_line_string", "FieldHooks.copy_battle_lumps_to_temp",
+    // The field's editor link, text codes and line editing are not built yet.
+    "FieldHooks.game_file_write_filter", "FieldHooks.reload_changed_global_lumps",
+    "FieldHooks.fatal_editor_version_mismatch", "FieldHooks.expand_text_codes", "FieldHooks.edit_line_string",
     // The script engine's own screens and logs: the error and stuck-script
     // dialogs, the debugger, the trigger log and the trigger queue.
     "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
@@ -95,14 +86,7 @@ protected:
 TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     char program[] = "torvanel-game";
     char* argv[] = {program, nullptr};
-    start_foundation(1, argv);
-    start_presentation();
-    start_ui();
-    start_gamedata();
-    start_field();
-    start_scripts();
-    start_menus();
-    start_battle();
+    start_every_layer(1, argv);
 
     std::vector<std::pair<std::string, bool>> all;
     auto add = [&](std::vector<std::pair<std::string, bool>> slots) { all.insert(all.end(), slots.begin(), slots.end()); };

@@ -2,14 +2,17 @@
 #include "support/fieldstate.h"
 
 #include "field/autotags.h"
+#include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/inventorytable.h"
+#include "field/mapstandins.h"
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/plotstrings.h"
 #include "field/plottimers.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "foundation/typedvectors.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
 
@@ -26,6 +29,35 @@ void record_trigger_arg(int32_t i, int32_t value, const std::string& name) {
     args[size_t(i)] = {name, value};
 }
 
+// The current map: none loaded, no party on it.
+void reset_map_state() {
+    curmap = CurrentMap{};
+    UnloadTilemaps(maptiles);
+    maptiles.clear();
+    UnloadTilemap(passmap);
+    UnloadTilemap(foemap);
+    passmap = TileMap{};
+    foemap = TileMap{};
+    DeleteZoneMap(zonemap);
+    mapsize = {0, 0};
+    ClearNPCInsts(npc);
+    ClearNPCTypes(npcdefs);
+    npcdefs.clear();
+    ClearDoors(doors);
+    for (HeroWalker& w : herowalk) array_free(&w.zones);
+    herowalk.fill(HeroWalker{});
+    trail = CaterpillarTrail{};
+    camera = {0, 0};
+    for (LumpReloadState& s : lump_reloading) s = LumpReloadState{.mode = s.mode};
+    last_battle_won = 0;
+    song_before_battle = -1;
+    random_battle_countdown = 0;
+    mouse_enabled = 0;
+    notify_text.clear();
+    notify_ticks = 0;
+    reset_map_standins();
+}
+
 }  // namespace
 
 void reset_field_state() {
@@ -36,6 +68,7 @@ void reset_field_state() {
     for (PlotTimer& t : timers) t.finish_tick = 0;
     plotstrings.fill(PlotString{});
     party_died = quit_request = pending_load_slot = tick_count = 0;
+    reset_map_state();
     clear_standin_calls();
     for (InventorySlot& s : inventory) s = InventorySlot{};
     standin_advance_textbox_effect = nullptr;

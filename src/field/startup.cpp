@@ -1,0 +1,41 @@
+// startup.cpp
+#include "field/startup.h"
+
+#include "field/gamechoice.h"
+#include "field/gameopen.h"
+#include "field/runstate.h"
+#include "field/standins.h"
+#include "foundation/gamestate.h"
+#include "foundation/messagescreens.h"
+#include "foundation/paths.h"
+#include "foundation/services.h"
+#include "foundation/tempfolder.h"
+#include "presentation/audio.h"
+#include "presentation/graphicscore.h"
+#include "ui/gameslices.h"
+
+void start_run(const std::string& program) {
+    exename = strip_extension(path_file_part(program));
+    find_documents_folder();
+    if (!documents_dir.empty()) documents_dir = absolute_path(documents_dir);
+    tmpdir = make_run_temp_dir();
+    if (tmpdir.empty()) fatal_startup_error("Unable to find any writable temp dir");
+    init_graphics();
+    init_audio();
+}
+
+void leave_game() {
+    if (game_preselected) exit_program(false, 0);
+    DestroyGameSlices();
+    gamefile.clear();
+}
+
+void play_games() {
+    for (;;) {
+        reset_for_game_choice();
+        choose_game();
+        open_chosen_game();
+        restart_point();
+        leave_game();
+    }
+}
