@@ -185,11 +185,13 @@ bool SaveNPCDefinitions(const std::string& path, std::span<const NPCType> dat, i
         if (count >= 0) debug("SaveNPCDefinitions: " + str(count) + " definitions asked for, " + str(int64_t(dat.size())) + " held");
         count = int(dat.size());
     }
-    // An odd record size keeps its last byte zero, so the records stay aligned.
+    // An odd record size keeps its last byte zero, so the records stay
+    // aligned; so do the words of a larger size than a definition holds.
     std::string bytes(kNPCHeaderBytes + size_t(count) * size_t(size), '\0');
+    const int words = std::min(size / 2, last_word() + 1);
     for (int k = 0; k < count; ++k) {
         const size_t at = kNPCHeaderBytes + size_t(k) * size_t(size);
-        for (int j = 0; j < size / 2; ++j) {
+        for (int j = 0; j < words; ++j) {
             int value = GetNPCD(dat[size_t(k)], j);
             if (j == 3 && value == kHeldSpeedSlow) value = kStoredSpeedSlow;
             put_word(bytes, at + size_t(j) * 2, value);

@@ -77,6 +77,7 @@ constexpr int kStunTargetBit = 12;  // "may not target stunned", counted from wo
 constexpr int kStunTargStat = 14;
 constexpr int kOldDamageMPBit = 60;
 constexpr int kFailConditionsWord = 121;  // three words per element
+constexpr int kOldAttackBytes = 80;       // the ".dt6" half of an attack
 
 void zero_ammunition_data() {
     if (!begin_fix(fixAttackAmmunition, "Zero new ammunition data...")) return;
@@ -95,9 +96,14 @@ void fix_attacks() {
     if (damage_mp) begin_fix(fixDamageMPBit, "Remove obsolete 'Damage MP' bit...");
     if (failure) begin_fix(fixAttackFailConditions, "Initialised attack elemental failure conditions...");
 
-    // Attacks the first half's lump does not hold read as zeros, which no
-    // fix changes: nothing is written for them.
-    for (int n = 0; n <= gen[genMaxAttack]; ++n) {
+    // Attacks that neither half's lump reaches read as zeros, which no fix
+    // changes: they are not visited (the count may say thousands).
+    const auto reached = [](const std::string& path, int record_bytes) -> int64_t {
+        return record_bytes > 0 ? (records_in_file(path, 1) + record_bytes - 1) / record_bytes : 0;
+    };
+    const int64_t last = std::min<int64_t>(gen[genMaxAttack], std::max(reached(upgrade_lump(".dt6"), kOldAttackBytes),
+                                                                       reached(game_lump_path("attack.bin"), getbinsize(binATTACK))) - 1);
+    for (int n = 0; n <= last; ++n) {
         IntArray raw;
         LoadAttackRecord(raw, n);
         const IntArray before = raw;

@@ -89,6 +89,22 @@ TEST_F(NPCData, WordsBeyondTheKnownOnesAreLoggedAndDropped) {
     EXPECT_THAT(read_log(), HasSubstr("Attempt to write NPC data out-of-range. offset=17 value=77"));
 }
 
+// A stored size larger than a definition holds: the words past the known
+// ones are written as zeros, without a line for each.
+TEST_F(NPCData, ALargerStoredSizeIsSavedWithZerosPastTheKnownWords) {
+    set_binsize(binN, 200);
+    std::vector<NPCType> dat(2);
+    dat[1].picture = 7;
+    dat[1].avoidzone = 9;
+    const std::string path = maplumpname(0, "n");
+    ASSERT_TRUE(SaveNPCDefinitions(path, dat));
+    std::vector<int> w(100, 0);
+    w[0] = 7;
+    w[16] = 9;
+    EXPECT_EQ(read_test_file(path), npc_definitions_bytes({std::vector<int>(100, 0), w}, 200));
+    EXPECT_EQ(read_log(), "");
+}
+
 TEST_F(NPCData, ARecordSizeOfZeroGivesNoDefinitions) {
     const std::string path = write_map_npc_definitions(0, {seventeen(1, 0)}, 34);
     set_binsize(binN, 0);  // nothing corrects it when the editor starts the player

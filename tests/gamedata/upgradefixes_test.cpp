@@ -16,6 +16,7 @@
 #include "gamedata/lumpnames.h"
 #include "gamedata/upgrade.h"
 #include "support/maplumps.h"
+#include "support/opencount.h"
 #include "support/recordbytes.h"
 #include "support/upgradefixture.h"
 
@@ -179,6 +180,23 @@ TEST_F(UpgradeFixes, DamageMPBitBecomesTheTargetStat) {
     LoadAttackRecord(raw, 0);
     EXPECT_EQ(readbit(raw, 20, 60), 0);
     EXPECT_EQ(raw[18], 1);
+}
+
+// A count far past the attacks the lumps hold: the fixes visit what either
+// half's lump reaches, not every attack the count names.
+TEST_F(UpgradeFixes, AttackFixesGoAsFarAsTheLumpsReach) {
+    fresh_game("far", {2, 17, 21});
+    full_upgrade = true;
+    gen[genMaxAttack] = 30000;
+    RecordBytes second(curbinsize(binATTACK), 2);  // attack 1 only in its second half
+    second.word(1, 121 - 40, 3);                   // a fail condition the old bits do not give
+    second.write(game.folder + "attack.bin");
+    OpenCounter opens;
+    upgrade_game_data();
+    EXPECT_LT(opens.count(), 2000);
+    IntArray raw;
+    LoadAttackRecord(raw, 1);
+    EXPECT_EQ(raw[121], 0);
 }
 
 TEST_F(UpgradeFixes, RedundantBlankDoorLinksAreDisabled) {
