@@ -50,8 +50,7 @@ constexpr int32_t kProgressMax = 308;
 constexpr int32_t kPathWidth = 304;
 
 // UI colour words.
-constexpr int kUiMenuItem = 1, kUiDisabled = 2, kUiHighlight = 7, kUiAlertBox = 18, kUiProgress = 19,
-              kUiSpecial = 21;
+constexpr int kUiMenuItem = 1, kUiDisabled = 2, kUiAlertBox = 18, kUiProgress = 19;
 
 constexpr int64_t kSfxSizeLimit = 512000;
 constexpr int kPreviewSoundId = -2;  // no game's effect number

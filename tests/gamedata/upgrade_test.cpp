@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 
 #include "foundation/arrayfiles.h"
 #include "foundation/bitsets.h"
@@ -40,6 +39,21 @@ std::vector<std::string> stage_reports(const std::vector<std::string>& lines) {
             l.rfind("Bumping", 0) == 0)
             out.push_back(l);
     return out;
+}
+
+// A logged time: digits with no leading zero, then at most `decimals`
+// digits after a point, then the unit.
+bool is_time_text(const std::string& s, int decimals, const std::string& unit) {
+    if (s.size() <= unit.size() || s.compare(s.size() - unit.size(), unit.size(), unit) != 0) return false;
+    const std::string number = s.substr(0, s.size() - unit.size());
+    const size_t point = number.find('.');
+    const std::string whole = number.substr(0, point);
+    const std::string part = point == std::string::npos ? "" : number.substr(point + 1);
+    auto digits = [](const std::string& d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(whole) || whole[0] == '0') return false;
+    return point == std::string::npos || (digits(part) && int(part.size()) <= decimals);
 }
 
 int gen_word_on_disk(const TestGame& game, int w) { return word_in(read_test_file(game.lump(".gen")), 7 + 2 * w); }
@@ -358,16 +372,20 @@ TEST_F(UpgradeTest, TimedUpgradeLogsEachStepsTimeAndTheTotals) {
             lines.push_back(l);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "rpgfix:Larkmoor format (6)");  // the first step: no time before it
-    const std::regex done(R"(\.\.\.done in [1-9][0-9]*(\.[0-9])?ms)");
+    const std::string done = "...done in ";
     for (size_t i = 1; i + 1 < lines.size(); i += 2) {
-        EXPECT_TRUE(std::regex_match(lines[i], done)) << lines[i];
+        EXPECT_TRUE(lines[i].rfind(done, 0) == 0 && is_time_text(lines[i].substr(done.size()), 1, "ms")) << lines[i];
         EXPECT_EQ(lines[i + 1].rfind("rpgfix:", 0), 0u) << lines[i + 1];
     }
     EXPECT_EQ(lines[lines.size() - 2], "rpgfix:Upgrades complete.");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "rpgfix:Updating record counts"), lines.end());
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(Total upgrade time = [1-9][0-9]*(\.[0-9]{1,3})?s, )"
-                                                          R"(time wasted on messages = [1-9][0-9]*(\.[0-9]{1,3})?s)")))
-        << lines.back();
+    const std::string total = "Total upgrade time = ", wasted = ", time wasted on messages = ";
+    const std::string& last = lines.back();
+    const size_t split = last.find(wasted);
+    EXPECT_TRUE(last.rfind(total, 0) == 0 && split != std::string::npos &&
+                is_time_text(last.substr(total.size(), split - total.size()), 3, "s") &&
+                is_time_text(last.substr(split + wasted.size()), 3, "s"))
+        << last;
 }
 
 TEST(UpgradeTimeText, Table) {
