@@ -56,3 +56,11 @@ void save_game_to_slot(int32_t slot) {
 void rename_hero(int32_t slot, bool can_cancel) {
     if (field_menu_hooks.rename_hero) field_menu_hooks.rename_hero(slot, can_cancel);
 }
+
+void give_items_to_party(int32_t item_plus_one, int32_t count) {
+    if (field_menu_hooks.add_inventory_items) field_menu_hooks.add_inventory_items(item_plus_one, count);
+}
+
+void empty_party_inventory() {
+    if (field_menu_hooks.clear_inventory) field_menu_hooks.clear_inventory();
+}

@@ -34,6 +34,9 @@ struct FieldMenuHooks {
     int32_t (*save_slot_menu)(int32_t mode);
     void (*save_game_to_slot)(int32_t slot);
     void (*rename_hero)(int32_t slot, bool can_cancel);
+    // The bag's routines: count items of item id + 1 added; every slot emptied.
+    void (*add_inventory_items)(int32_t item_plus_one, int32_t count);
+    void (*clear_inventory)();
 };
 
 extern FieldScriptHooks field_script_hooks;
@@ -54,3 +57,5 @@ void minimap(int32_t x, int32_t y);
 int32_t save_slot_menu(int32_t mode);  // default: -1
 void save_game_to_slot(int32_t slot);
 void rename_hero(int32_t slot, bool can_cancel);
+void give_items_to_party(int32_t item_plus_one, int32_t count);  // defaults: nothing
+void empty_party_inventory();

@@ -8,12 +8,16 @@
 
 namespace {
 
-void record(const std::string& call) { standin_calls.push_back(call); }
+void record(const std::string& call) {
+    if (record_map_standin_calls) standin_calls.push_back(call);
+}
 std::string str(int32_t n) { return std::to_string(n); }
 
 }  // namespace
 
 StandinVehicle standin_vehicle;
+StandinTextbox standin_textbox;
+bool record_map_standin_calls = true;
 
 void recreate_map_slices() { record("recreate_map_slices"); }
 void refresh_map_slice() { record("refresh_map_slice"); }
@@ -31,7 +35,6 @@ void set_walkabout_sprite(Slice*, int32_t picture, int32_t palette) {
 }
 
 void load_layer_tilesets(bool reset_anim) { record(std::string("load_layer_tilesets ") + (reset_anim ? "1" : "0")); }
-void reloadnpc() { record("reloadnpc"); }
 
 void update_hero_zones(int32_t walker) { record("update_hero_zones " + str(walker)); }
 void update_npc_zones(int32_t npc_index) { record("update_npc_zones " + str(npc_index)); }
@@ -44,9 +47,43 @@ void forced_dismount() {
 void playsong(int32_t song) { record("playsong " + str(song)); }
 void stopsong() { record("stopsong"); }
 
-void set_textbox_sayer(int32_t npc_index) { record("textbox_sayer " + str(npc_index)); }
+void set_textbox_sayer(int32_t npc_index) {
+    record("textbox_sayer " + str(npc_index));
+    standin_textbox.sayer = npc_index;
+}
 
-void respace_caterpillar_trail() { record("respace_caterpillar_trail"); }
+void reset_vehicle_state() {
+    record("reset_vehicle_state");
+    standin_vehicle = StandinVehicle{};
+}
 
+bool vehicle_is_busy() {
+    const StandinVehicle& v = standin_vehicle;
+    return v.mounting || v.rising || v.falling || v.init_dismount || v.trigger_cleanup || v.ahead;
+}
 
-void reset_map_standins() { standin_vehicle = StandinVehicle{}; }
+bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt) {
+    const bool a = tile_bits & 16, b = tile_bits & 32;
+    switch (rule) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return a && b;
+    case 4: return a || b;
+    case 5: return !a;
+    case 6: return !b;
+    case 7: return !a && !b;
+    case 8: return true;
+    default: return dflt;
+    }
+}
+
+void create_walkabout_shadow(Slice*) { record("create_walkabout_shadow"); }
+
+void harm_tile_step(int32_t walker) { record("harm_tile_step " + str(walker)); }
+void use_door_under_hero() { record("use_door_under_hero"); }
+void encounter_step() { record("encounter_step"); }
+
+void reset_map_standins() {
+    standin_vehicle = StandinVehicle{};
+    standin_textbox = StandinTextbox{};
+}

@@ -1,10 +1,12 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
 // still to be written: the map's slices and walkabouts, the layer tilesets,
 // the NPCs' walkabouts, zones, the vehicle, songs, the text box's speaker,
-// the trail's respacing and the editor's map backups. Each records its call
+// the harm tile, door and encounter steps and the editor's map backups. Each records its call
 // in standin_calls (field/standins.h), so that tests see what was asked.
 #pragma once
 #include <cstdint>
+
+#include "gamedata/vehicles.h"
 
 struct Slice;
 
@@ -18,8 +20,6 @@ Slice* create_walkabout_slices(Slice* parent);  // null
 void set_walkabout_sprite(Slice* walkabout, int32_t picture, int32_t palette);
 // The tilesets of every map layer; reset_anim restarts their animations.
 void load_layer_tilesets(bool reset_anim);
-// After the NPC definitions changed: the NPCs' walkabouts and pictures.
-void reloadnpc();
 
 // Zones: the zone lists of a caravan walker and of an NPC instance.
 void update_hero_zones(int32_t walker);
@@ -30,9 +30,44 @@ struct StandinVehicle {
     bool active = false;
     int32_t elevation = 0;  // the riders' height
     int32_t speed = 0;      // stored speed; 3 means 10
+    int32_t id = -1;        // vehicle id, -1 none
+    int32_t npc = 0;        // the NPC instance that is the vehicle
+    int32_t old_speed = 0;  // the leader's speed before mounting
+    // The phases of mounting and dismounting.
+    bool mounting = false;
+    bool rising = false;
+    bool falling = false;
+    bool init_dismount = false;
+    bool trigger_cleanup = false;
+    bool ahead = false;
+    VehicleDef dat;  // its definition
 };
 extern StandinVehicle standin_vehicle;
 void forced_dismount();  // the stand-in also ends the ride
+// No vehicle, no phase, the definition cleared.
+void reset_vehicle_state();
+// While any phase of mounting or dismounting runs.
+bool vehicle_is_busy();
+// A vehicle's tile rule over the tile's two vehicle bits (16 A, 32 B):
+// 1 A, 2 B, 3 A and B, 4 A or B, 5 not A, 6 not B, 7 neither, 8 always;
+// any other rule gives dflt.
+bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt);
+void create_walkabout_shadow(Slice* walkabout);
+
+// The text box's speaker and whether a box shows, as tests set them.
+struct StandinTextbox {
+    int32_t sayer = -1;    // the NPC instance that spoke, -1 none
+    int32_t old_dir = -1;  // its direction before it turned to the leader
+    bool showing = false;
+};
+extern StandinTextbox standin_textbox;
+
+// The steps of a completed step that zones, doors and encounters own: the
+// harm tile under caravan walker n, the door under the leader, the count
+// towards a random battle.
+void harm_tile_step(int32_t walker);
+void use_door_under_hero();
+void encounter_step();
 
 void playsong(int32_t song);
 void stopsong();
@@ -40,7 +75,8 @@ void stopsong();
 // The NPC the text box shows as speaking (-1 none).
 void set_textbox_sayer(int32_t npc_index);
 
-void respace_caterpillar_trail();
+// Off while a benchmark measures what a tick allocates.
+extern bool record_map_standin_calls;
 
-// Back to no vehicle.
+// Back to no vehicle and no text box.
 void reset_map_standins();

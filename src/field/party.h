@@ -55,6 +55,7 @@ extern std::array<std::array<std::array<int32_t, kHeroSpellSlots>, kHeroSpellLis
 extern std::array<std::array<int32_t, kLevelMPSlots>, kPartySlots> lmp;  // level MP per spell level
 extern IntArray hmask;      // 0..2: bit s set while slot s is locked
 extern IntArray learnmask;  // 6 words per slot from slot * 6: spells learned in the last battle
+extern int32_t gold;        // the party's money
 
 // Puts hero definition who - 1 into slot at level (below 0: the
 // definition's; when that is negative too, the party's average).
@@ -69,6 +70,10 @@ int32_t average_party_level();
 // After every party change: the automatic tags, the caravan's sprites and
 // what depends on tags.
 void refresh_party_and_tags();
+// Every hero of the active party back to full HP and MP, its level MP
+// dealt again; with gen(101) bit 4 a dead hero stays dead. Then
+// refresh_party_and_tags.
+void heal_present_heroes();
 // When no active slot is occupied: the first hero of the party moves into
 // the first empty active slot. Nothing when the party is empty or no
 // active slot is free.

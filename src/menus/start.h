@@ -1,6 +1,6 @@
 // start.h - the menus' part of the program's start-up
 #pragma once
 
-// Fills the menu hooks the lower layers call up through (the joystick
-// calibration screen and its settings file) as the menus come to have them.
+// Fills the menu hooks the lower layers call up through as the menus come
+// to have them: for now the field's use of the party's bag.
 void start_menus();
