@@ -36,8 +36,13 @@ void set_walkabout_sprite(Slice*, int32_t picture, int32_t palette) {
 
 void load_layer_tilesets(bool reset_anim) { record(std::string("load_layer_tilesets ") + (reset_anim ? "1" : "0")); }
 
-void update_hero_zones(int32_t walker) { record("update_hero_zones " + str(walker)); }
-void update_npc_zones(int32_t npc_index) { record("update_npc_zones " + str(npc_index)); }
+// These run every tick or step: the text is only made when it is kept.
+void update_hero_zones(int32_t walker) {
+    if (record_map_standin_calls) record("update_hero_zones " + str(walker));
+}
+void update_npc_zones(int32_t npc_index) {
+    if (record_map_standin_calls) record("update_npc_zones " + str(npc_index));
+}
 
 void forced_dismount() {
     record("forced_dismount");
@@ -79,9 +84,15 @@ bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt) {
 
 void create_walkabout_shadow(Slice*) { record("create_walkabout_shadow"); }
 
-void harm_tile_step(int32_t walker) { record("harm_tile_step " + str(walker)); }
-void use_door_under_hero() { record("use_door_under_hero"); }
-void encounter_step() { record("encounter_step"); }
+void harm_tile_step(int32_t walker) {
+    if (record_map_standin_calls) record("harm_tile_step " + str(walker));
+}
+void use_door_under_hero() {
+    if (record_map_standin_calls) record("use_door_under_hero");
+}
+void encounter_step() {
+    if (record_map_standin_calls) record("encounter_step");
+}
 
 void reset_map_standins() {
     standin_vehicle = StandinVehicle{};
