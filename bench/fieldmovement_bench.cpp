@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "allocationcount.h"
 #include "bench_ratio.h"
 #include "field/currentmap.h"
 #include "field/heromovement.h"
@@ -18,20 +17,6 @@
 #include "foundation/gamestate.h"
 #include "foundation/randomgen.h"
 #include "gamedata/zonemaps.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocator; kept out of line so that
-// the compiler does not pair an inlined new with free.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

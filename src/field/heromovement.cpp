@@ -51,13 +51,7 @@ bool push_allowed(int32_t pushtype, int32_t direction) {
 }
 
 void push_npc(int32_t i, NPCInst& inst, int32_t direction) {
-    switch (direction) {
-    case 0: inst.ygo = kMapTileSize; break;
-    case 1: inst.xgo = -kMapTileSize; break;
-    case 2: inst.ygo = -kMapTileSize; break;
-    case 3: inst.xgo = kMapTileSize; break;
-    default: return;
-    }
+    if (!start_tile_step(inst.xgo, inst.ygo, direction)) return;
     if (readbit(gen, genBits2, genbit2PushableNPCBug)) return;
     for (int j = 0; j < kNPCInstances; ++j) {
         const NPCInst& other = npc[size_t(j)];
@@ -91,23 +85,6 @@ void npcs_in_the_way(int32_t n) {
         if (def->activation == kActivationTouch && n == 0 &&
             walkers_near(inst.x, inst.y, trail.catx[0], trail.caty[0], kMapTileSize))
             usenpc(kCauseTouch, i);
-    }
-}
-
-// Pixels walked this tick on one axis: the speed, but never past the end of
-// the step, so a speed that does not divide the distance still arrives.
-int32_t walked(int32_t go, int32_t speed) {
-    return int32_t(std::min<int64_t>(speed, std::llabs(int64_t(go))));
-}
-
-void walk_axis(int32_t& go, int32_t& pos, int32_t speed) {
-    const int32_t d = walked(go, speed);
-    if (go > 0) {
-        go -= d;
-        pos -= d;
-    } else if (go < 0) {
-        go += d;
-        pos += d;
     }
 }
 
@@ -187,8 +164,8 @@ void update_heroes(bool initial) {
         HeroWalker& w = herowalk[size_t(n)];
         const size_t p = point_of(n);
         if (moving(w)) {
-            walk_axis(w.xgo, trail.catx[p], w.speed);
-            walk_axis(w.ygo, trail.caty[p], w.speed);
+            walk_step_axis(w.xgo, trail.catx[p], w.speed);
+            walk_step_axis(w.ygo, trail.caty[p], w.speed);
             didmove[size_t(n)] = true;
         }
         map_edge_walker(trail.catx[p], trail.caty[p], w.xgo, w.ygo);

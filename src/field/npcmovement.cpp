@@ -33,13 +33,7 @@ bool moving(const NPCInst& inst) { return inst.xgo != 0 || inst.ygo != 0; }
 // Turns the NPC to face d and starts one step that way.
 void step_towards(NPCInst& inst, int32_t d) {
     inst.d = d;
-    switch (d) {
-    case 0: inst.ygo = kMapTileSize; break;
-    case 1: inst.xgo = -kMapTileSize; break;
-    case 2: inst.ygo = -kMapTileSize; break;
-    case 3: inst.xgo = kMapTileSize; break;
-    default: break;
-    }
+    start_tile_step(inst.xgo, inst.ygo, d);
 }
 
 // Towards the leader on one axis: less (up or left), greater (down or
@@ -54,18 +48,6 @@ int32_t towards(int32_t npc_pos, int32_t leader_pos, int32_t map_tiles, int32_t 
         if (diff < -half) return greater;
     }
     return diff < 0 ? less : greater;
-}
-
-// Pixels walked this tick on one axis, never past the end of the step.
-void walk_axis(int32_t& go, int32_t& pos, int32_t speed) {
-    const int32_t d = int32_t(std::min<int64_t>(speed, std::llabs(int64_t(go))));
-    if (go > 0) {
-        go -= d;
-        pos -= d;
-    } else if (go < 0) {
-        go += d;
-        pos += d;
-    }
 }
 
 // What stops an NPC at the start of a step; true when it also bumps.
@@ -151,8 +133,8 @@ bool move_npc(int32_t i, NPCInst& inst, const NPCType& def) {
     if (def.speed <= 0) {
         stop(inst);
     } else if (moving(inst)) {
-        walk_axis(inst.xgo, inst.x, def.speed);
-        walk_axis(inst.ygo, inst.y, def.speed);
+        walk_step_axis(inst.xgo, inst.x, def.speed);
+        walk_step_axis(inst.ygo, inst.y, def.speed);
         arrived = inst.xgo % kMapTileSize == 0 && inst.ygo % kMapTileSize == 0;
     }
     if (map_edge_walker(inst.x, inst.y, inst.xgo, inst.ygo)) bump = true;

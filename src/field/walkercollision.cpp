@@ -50,6 +50,27 @@ bool near_on_axis(int32_t a, int32_t b, int32_t distance, int64_t map_pixels) {
 
 }  // namespace
 
+bool start_tile_step(int32_t& xgo, int32_t& ygo, int32_t d) {
+    switch (d) {
+    case kUp: ygo = kMapTileSize; return true;
+    case kRight: xgo = -kMapTileSize; return true;
+    case kDown: ygo = -kMapTileSize; return true;
+    case kLeft: xgo = kMapTileSize; return true;
+    default: return false;
+    }
+}
+
+void walk_step_axis(int32_t& go, int32_t& pos, int32_t speed) {
+    const int32_t d = int32_t(std::min<int64_t>(speed, std::llabs(int64_t(go))));
+    if (go > 0) {
+        go -= d;
+        pos -= d;
+    } else if (go < 0) {
+        go += d;
+        pos += d;
+    }
+}
+
 bool is_full_tile_step(int32_t offset) { return offset != 0 && offset % kMapTileSize == 0; }
 
 int32_t passmap_tile(int32_t x, int32_t y) {

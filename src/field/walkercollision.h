@@ -1,6 +1,7 @@
-// walkercollision.h - what stops a walker (a hero or an NPC) at the start
-// of a step: the walls of the wall map, and another walker heading for the
-// same tile; and whether two walkers stand close together
+// walkercollision.h - a walker's steps (a hero's or an NPC's): starting one
+// and walking it, what stops it at its start (the walls of the wall map,
+// another walker heading for the same tile), and whether two walkers stand
+// close together
 //
 // xgo and ygo are the pixels still to walk: a positive xgo walks left, a
 // positive ygo up. Walls and walkers are only tested while a whole step is
@@ -15,6 +16,14 @@ constexpr int32_t kWallDown = 4;
 constexpr int32_t kWallLeft = 8;
 constexpr int32_t kWallAllSides = 15;
 constexpr int32_t kHarmTileBit = 64;
+
+// One step of a tile in direction d (0 up, 1 right, 2 down, 3 left) set
+// into xgo or ygo; another direction sets nothing and answers false.
+bool start_tile_step(int32_t& xgo, int32_t& ygo, int32_t d);
+// One tick of a step on one axis: pos and go move by the speed, but never
+// past the end of the step, so a speed that does not divide it still
+// arrives.
+void walk_step_axis(int32_t& go, int32_t& pos, int32_t speed);
 
 // A non-zero multiple of 20: a whole step still to walk.
 bool is_full_tile_step(int32_t offset);
