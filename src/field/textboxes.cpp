@@ -2,6 +2,7 @@
 #include "field/textboxes.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ bool holds(int32_t tag) { return istag(tag, 0) != 0; }
 // box's place.
 bool load_box_with_redirections(int32_t& n, TextBox& box) {
     std::vector<int32_t> chain{n};
+    std::set<int32_t> passed{n};
     LoadTextBox(box, n);
     while (holds(box.instead_tag)) {
         if (box.instead < 0) {
@@ -75,20 +77,17 @@ bool load_box_with_redirections(int32_t& n, TextBox& box) {
             return false;
         }
         if (box.instead == n) break;
-        const int32_t next = box.instead;
-        const bool seen = std::find(chain.begin(), chain.end(), next) != chain.end();
-        chain.push_back(next);
+        const bool seen = !passed.insert(box.instead).second;
+        n = box.instead;
+        chain.push_back(n);
+        LoadTextBox(box, n);
         if (seen) {
-            // A chain that comes back would never end: show the box it came back to.
+            // A chain that comes back would never end: the box it came back to is shown.
             std::string text;
             for (size_t i = 0; i < chain.size(); ++i) text += (i ? " -> " : "") + std::to_string(chain[i]);
             debug("showtextbox: the instead boxes go round: " + text);
-            n = next;
-            LoadTextBox(box, n);
             break;
         }
-        n = next;
-        LoadTextBox(box, n);
     }
     return true;
 }
@@ -216,7 +215,7 @@ void close_box() {
 }
 
 void skipped(const std::string& what, int32_t value) {
-    debug_info("textbox_party_changes: " + what + " (hero " + std::to_string(value - 1) + "): skipped");
+    debug_info("textbox_party_changes: " + what + " (hero " + std::to_string(int64_t(value) - 1) + "): skipped");
 }
 
 bool active_party_empty() { return find_hero_in_slots(-1, 0, kActiveSlots - 1, 1) < 0; }
@@ -288,8 +287,9 @@ void build_textbox_slices(TextBoxState& state) {
 }
 
 void update_textbox_reveal() {
-    blink_phase ^= 1;
     TextBoxState& st = textbox_state;
+    if (!st.showing) return;
+    blink_phase ^= 1;
     if (st.show_lines < kLastRevealLine) {
         st.show_lines += 1;
         // The sound of a line comes a frame before the line itself, except for the last.
