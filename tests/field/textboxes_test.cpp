@@ -240,6 +240,28 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     for (int c = 0; c < 8; ++c) EXPECT_EQ(controls[size_t(c)], 0) << c;
 }
 
+TEST_F(TextBoxes, ANextValueOfZeroIsBoxZeroAndANegativeOneAScript) {
+    save(0, lines({"zero"}));
+    for (int32_t after : {0, -3}) {
+        TextBox box = lines({"first"});
+        box.after_tag = kAlways;
+        box.after = after;
+        save(1, box);
+        showtextbox(1);
+        recorded_triggers.clear();
+        advance_textbox();
+        if (after == 0) {
+            EXPECT_EQ(textbox_state.id, 0);
+            EXPECT_EQ(textbox_state.box.text[0], "zero");
+            EXPECT_TRUE(recorded_triggers.empty());
+        } else {
+            EXPECT_EQ(textbox_state.id, -1);
+            ASSERT_EQ(recorded_triggers.size(), 1u);
+            EXPECT_EQ(recorded_triggers[0].n, 3);
+        }
+    }
+}
+
 TEST_F(TextBoxes, MoneyStaysWithinItsBounds) {
     struct Case {
         int32_t before, amount, after;
