@@ -16,7 +16,6 @@ std::string str(int32_t n) { return std::to_string(n); }
 }  // namespace
 
 StandinVehicle standin_vehicle;
-StandinTextbox standin_textbox;
 bool record_map_standin_calls = true;
 
 void recreate_map_slices() { record("recreate_map_slices"); }
@@ -51,11 +50,6 @@ void forced_dismount() {
 
 void playsong(int32_t song) { record("playsong " + str(song)); }
 void stopsong() { record("stopsong"); }
-
-void set_textbox_sayer(int32_t npc_index) {
-    record("textbox_sayer " + str(npc_index));
-    standin_textbox.sayer = npc_index;
-}
 
 void reset_vehicle_state() {
     record("reset_vehicle_state");
@@ -96,5 +90,4 @@ void encounter_step() {
 
 void reset_map_standins() {
     standin_vehicle = StandinVehicle{};
-    standin_textbox = StandinTextbox{};
 }

@@ -1,8 +1,8 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
 // still to be written: the map's slices and walkabouts, the layer tilesets,
-// the NPCs' walkabouts, zones, the vehicle, songs, the text box's speaker,
-// the harm tile, door and encounter steps and the editor's map backups. Each records its call
-// in standin_calls (field/standins.h), so that tests see what was asked.
+// the NPCs' walkabouts, zones, the vehicle, songs, the harm tile, door and
+// encounter steps and the editor's map backups. Each records its call in
+// standin_calls (field/standins.h), so that tests see what was asked.
 #pragma once
 #include <cstdint>
 
@@ -54,13 +54,6 @@ bool vehicle_is_busy();
 bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt);
 void create_walkabout_shadow(Slice* walkabout);
 
-// The text box's speaker and whether a box shows, as tests set them.
-struct StandinTextbox {
-    int32_t sayer = -1;    // the NPC instance that spoke, -1 none
-    int32_t old_dir = -1;  // its direction before it turned to the leader
-    bool showing = false;
-};
-extern StandinTextbox standin_textbox;
 
 // The steps of a completed step that zones, doors and encounters own: the
 // harm tile under caravan walker n, the door under the leader, the count
@@ -72,11 +65,8 @@ void encounter_step();
 void playsong(int32_t song);
 void stopsong();
 
-// The NPC the text box shows as speaking (-1 none).
-void set_textbox_sayer(int32_t npc_index);
-
 // Off while a benchmark measures what a tick allocates.
 extern bool record_map_standin_calls;
 
-// Back to no vehicle and no text box.
+// Back to no vehicle.
 void reset_map_standins();

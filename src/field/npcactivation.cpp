@@ -13,6 +13,7 @@
 #include "field/menustack.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "field/walkercollision.h"
 #include "foundation/gamestate.h"
 
@@ -87,12 +88,12 @@ void usenpc(int32_t cause, int32_t n) {
     const NPCType def = npcdefs[size_t(defnum)];  // a copy: the script or box may reload the definitions
 
     if (def.item != 0) {
-        give_items_to_party(def.item, 1);
+        give_inventory_items(def.item, 1);
         update_item_tags();
     }
-    standin_textbox.old_dir = -1;
+    textbox_state.old_dir = -1;
     if (cause != kUseByScript && def.facetype != kKeepsFacing) {
-        standin_textbox.old_dir = inst.d;
+        textbox_state.old_dir = inst.d;
         inst.d = ((trail.catd[0] + 2) % 4 + 4) % 4;  // faces the leader
     }
     if (def.usetag > 0) set_tag_bit(onetime, def.usetag, -1);
@@ -105,7 +106,7 @@ void usenpc(int32_t cause, int32_t n) {
     }
     if (def.vehicle > 0) mount_vehicle(n, def);
     if (def.textbox > 0) {
-        standin_textbox.sayer = n;
+        textbox_state.sayer = n;
         showtextbox(def.textbox);
         update_tag_dependents(false);
     } else {

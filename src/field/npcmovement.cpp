@@ -9,6 +9,7 @@
 #include "field/mapgeometry.h"
 #include "field/mapstandins.h"
 #include "field/npcactivation.h"
+#include "field/textboxes.h"
 #include "field/walkercollision.h"
 #include "foundation/gamestate.h"
 
@@ -140,7 +141,7 @@ bool move_npc(int32_t i, NPCInst& inst, const NPCType& def) {
     if (map_edge_walker(inst.x, inst.y, inst.xgo, inst.ygo)) bump = true;
     if (bump) npc_bump_turn(inst, def);
 
-    if (def.activation == kActivationTouch && !standin_textbox.showing &&
+    if (def.activation == kActivationTouch && !textbox_state.showing &&
         walkers_near(inst.x, inst.y, trail.catx[0], trail.caty[0], kMapTileSize))
         usenpc(kUseByTouch, i);
     return arrived;
@@ -171,7 +172,7 @@ void update_npcs() {
                 inst.d = trail.catd[0];
                 inst.fr = herowalk[0].wtog;
             }
-        } else if (i != standin_textbox.sayer && !suspended(suspendNPCs) && !inst.suspend_move && !moving(inst)) {
+        } else if (i != textbox_state.sayer && !suspended(suspendNPCs) && !inst.suspend_move && !moving(inst)) {
             pick_npc_action(inst, def);
         }
         // The zone list is visited on arrival too; arriving in a zone does nothing.

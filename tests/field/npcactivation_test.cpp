@@ -12,7 +12,9 @@
 #include "field/npcvisibility.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "foundation/gamestate.h"
+#include "gamedata/textboxes.h"
 #include "gamedata/vehicles.h"
 #include "support/walkfixture.h"
 
@@ -88,10 +90,13 @@ TEST_F(NPCActivation, UsingAnNPCDoesEverythingInOrder) {
     const int32_t k = add_def(def);
     NPCInst& inst = place_npc(12, k, 6, 5, 2);
     stack_party_on(5, 5, 1);
+    TextBox box;
+    box.text[0] = "Fine weather";
+    SaveTextBox(box, 8);
     usenpc(kUseByKey, 12);
     EXPECT_EQ(items_given, (std::vector<std::pair<int32_t, int32_t>>{{6, 1}}));
     EXPECT_EQ(inst.d, 3) << "faces the leader";
-    EXPECT_EQ(standin_textbox.old_dir, 2);
+    EXPECT_EQ(textbox_state.old_dir, 2);
     EXPECT_TRUE(read_tag_bit(onetime, 30, 0));
     ASSERT_EQ(recorded_triggers.size(), 1u);
     const RecordedTrigger& t = recorded_triggers[0];
@@ -102,8 +107,9 @@ TEST_F(NPCActivation, UsingAnNPCDoesEverythingInOrder) {
     ASSERT_EQ(t.args.size(), 2u);
     EXPECT_EQ(t.args[0], (std::pair<std::string, int32_t>{"arg", -4}));
     EXPECT_EQ(t.args[1], (std::pair<std::string, int32_t>{"npcref", -13}));
-    EXPECT_EQ(standin_textbox.sayer, 12);
-    EXPECT_TRUE(called("showtextbox 8"));
+    EXPECT_EQ(textbox_state.sayer, 12);
+    EXPECT_EQ(textbox_state.id, 8);
+    EXPECT_TRUE(textbox_state.showing);
 }
 
 TEST_F(NPCActivation, FacingTwoAndScriptsLeaveTheDirection) {
@@ -115,7 +121,7 @@ TEST_F(NPCActivation, FacingTwoAndScriptsLeaveTheDirection) {
     stack_party_on(5, 5, 1);
     usenpc(kUseByKey, 0);
     EXPECT_EQ(a.d, 0);
-    EXPECT_EQ(standin_textbox.old_dir, -1);
+    EXPECT_EQ(textbox_state.old_dir, -1);
 
     NPCType scripted;
     scripted.script = 3;

@@ -7,6 +7,7 @@
 #include "field/currentmap.h"
 #include "field/mapstandins.h"
 #include "field/standins.h"
+#include "field/textboxes.h"
 #include "field/walkercollision.h"
 #include "foundation/gamestate.h"
 #include "support/walkfixture.h"
@@ -190,10 +191,10 @@ TEST_F(NPCMovement, ATouchNPCFiresNextToTheLeaderButNotWhileABoxShows) {
     NPCInst& inst = place_npc(0, add_def(def), 6, 5, 3);
     stack_party_on(5, 5, 0);
     inst.xgo = 20;  // the leader stops it, and it still fires
-    standin_textbox.showing = true;
+    textbox_state.showing = true;
     move_npc(0, inst, npcdefs[0]);
     EXPECT_TRUE(recorded_triggers.empty());
-    standin_textbox.showing = false;
+    textbox_state.showing = false;
     inst.xgo = 20;
     move_npc(0, inst, npcdefs[0]);
     EXPECT_EQ(inst.x, 120);
@@ -204,12 +205,12 @@ TEST_F(NPCMovement, TheSpeakerAndSuspendedNPCsPickNoMoves) {
     NPCInst& a = place_npc(0, def_of_type(2), 5, 5, 1);
     NPCInst& b = place_npc(1, def_of_type(2), 5, 7, 1);
     stack_party_on(15, 12, 0);
-    standin_textbox.sayer = 0;
+    textbox_state.sayer = 0;
     b.suspend_move = true;
     update_npcs();
     EXPECT_EQ(a.xgo, 0);
     EXPECT_EQ(b.xgo, 0);
-    standin_textbox.sayer = -1;
+    textbox_state.sayer = -1;
     b.suspend_move = false;
     gen[genSuspendBits] = 1 << suspendNPCs;
     update_npcs();
