@@ -14,6 +14,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
 #include "foundation/filelayer.h"
+#include "foundation/lumpfiles.h"
 #include "foundation/osservices.h"
 #include "foundation/randomgen.h"
 #include "foundation/textutil.h"
@@ -279,14 +280,6 @@ struct FolderListing {
 constexpr size_t kKeptListings = 4;  // the working folder and a few others
 std::vector<FolderListing> kept_listings;
 
-// Lower case the way strcasecmp compares in the C locale: ASCII letters only.
-std::string folded(const char* name) {
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The kept listing of folder, listed afresh when a file has changed since;
 // null when the folder cannot be read.
 const FolderListing* folder_listing(const std::string& folder) {
@@ -300,7 +293,7 @@ const FolderListing* folder_listing(const std::string& folder) {
     FolderListing& l = kept_listings.emplace_back();
     l.folder = folder;
     l.stamp = now;
-    while (struct dirent* e = ::readdir(d)) l.names[folded(e->d_name)].push_back(e->d_name);
+    while (struct dirent* e = ::readdir(d)) l.names[lump_name_lower(e->d_name)].push_back(e->d_name);
     ::closedir(d);
     return &l;
 }
@@ -315,7 +308,7 @@ std::string find_file_anycase(const std::string& path) {
     if (name.empty()) return "";
     const FolderListing* listing = folder_listing(folder);
     if (!listing) return "";
-    auto same = listing->names.find(folded(name.c_str()));
+    auto same = listing->names.find(lump_name_lower(name));
     if (same == listing->names.end()) return "";
     for (const std::string& entry : same->second) {
         std::string candidate = join_path(folder, entry);
