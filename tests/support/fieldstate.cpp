@@ -12,6 +12,7 @@
 #include "field/plottimers.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "foundation/typedvectors.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
@@ -71,7 +72,10 @@ void reset_field_state() {
     reset_map_state();
     clear_standin_calls();
     for (InventorySlot& s : inventory) s = InventorySlot{};
-    standin_advance_textbox_effect = nullptr;
+    clear_textbox_state();
+    gold = 0;
+    standin_inn_paid = false;
+    standin_battle_won = 0;
     reset_field_hooks();
     recorded_triggers.clear();
     field_script_hooks.trigger_script = record_trigger;
