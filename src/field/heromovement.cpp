@@ -13,6 +13,7 @@
 #include "field/npcactivation.h"
 #include "field/party.h"
 #include "field/playstate.h"
+#include "field/vehicles.h"
 #include "field/walkercollision.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
@@ -96,7 +97,7 @@ bool moving(const HeroWalker& w) { return w.xgo != 0 || w.ygo != 0; }
 // vehicle lets them, and never the vehicle itself.
 void step_on_npcs() {
     if (suspended(suspendObstruction)) return;
-    const StandinVehicle& v = standin_vehicle;
+    const VehicleState& v = vstate;
     if (v.active && !v.dat.enable_npc_activation) return;
     for (int i = 0; i < kNPCInstances; ++i) {
         const NPCInst& inst = npc[size_t(i)];
@@ -124,7 +125,7 @@ bool hero_walls_apply(int32_t walker) {
     const HeroWalker& w = herowalk[size_t(walker)];
     if (!is_full_tile_step(w.xgo) && !is_full_tile_step(w.ygo)) return false;
     if (walk_through_walls) return false;
-    const StandinVehicle& v = standin_vehicle;
+    const VehicleState& v = vstate;
     if (!v.active) return true;
     if (v.dat.pass_walls) return false;
     const size_t p = point_of(walker);
@@ -143,7 +144,7 @@ void update_heroes(bool initial) {
         const size_t p = point_of(n);
         if (!suspended(suspendHeroWalls) && !busy)
             check_wall_collision(trail.catx[p] / kMapTileSize, trail.caty[p] / kMapTileSize, w.xgo, w.ygo,
-                                 standin_vehicle.active);
+                                 vstate.active);
         if (!suspended(suspendObstruction) && !busy) npcs_in_the_way(n);
     }
 

@@ -11,6 +11,7 @@
 #include "field/playstate.h"
 #include "field/tempcopies.h"
 #include "field/textboxes.h"
+#include "field/vehicles.h"
 #include "foundation/gamestate.h"
 #include "gamedata/recordnames.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kMapPrefix = "map";
 constexpr int kKeepStateMode = 1;   // a state mode that saves the part on leaving
 constexpr int kFreshStateMode = 2;  // from this mode on the part always comes from the lumps
-constexpr int32_t kStoredVehicleSpeedFast = 3;     // a vehicle speed of 3 means 10
-constexpr int32_t kFastVehicleSpeed = 10;
 
 bool gen_bit(int word, int bit) { return (gen[word] >> bit) & 1; }
 
@@ -105,7 +104,7 @@ void prepare_map(bool afterbattle, bool afterload) {
     }
     load_map_doors(curmap.id);
 
-    if (!afterbattle && !curmap.same) forced_dismount();
+    if (!afterbattle && !curmap.same) forced_dismount(true);  // the new map's NPCs are in place
     if (!afterbattle && !afterload) stack_caravan_on_leader();
     if (afterload) {
         respace_caterpillar_trail();
@@ -113,10 +112,9 @@ void prepare_map(bool afterbattle, bool afterload) {
         herowalk[0].ygo = 0;
         herowalk[0].speed = kDefaultWalkSpeed;
     }
-    if (standin_vehicle.active && curmap.same) {
-        for (int r = 0; r < kHeroWalkers; ++r) trail.catz[size_t(r * kTrailRankSpacing)] = standin_vehicle.elevation;
-        herowalk[0].speed =
-            standin_vehicle.speed == kStoredVehicleSpeedFast ? kFastVehicleSpeed : standin_vehicle.speed;
+    if (vstate.active && curmap.same) {
+        for (int r = 0; r < kHeroWalkers; ++r) trail.catz[size_t(r * kTrailRankSpacing)] = vstate.dat.elevation;
+        herowalk[0].speed = vehicle_walk_speed(vstate.dat.speed);
     }
     textbox_state.sayer = -1;  // no NPC is left facing the party
     map_scripts(afterbattle);

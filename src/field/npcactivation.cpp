@@ -9,11 +9,11 @@
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
 #include "field/menustack.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
+#include "field/vehicles.h"
 #include "field/walkercollision.h"
 #include "foundation/gamestate.h"
 
@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kActivationStepOn = 2;
 constexpr int32_t kKeepsFacing = 2;
-constexpr int32_t kVehicleSpeed = 10;  // the leader's speed while mounting
 
 int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
 
@@ -32,24 +31,6 @@ bool walking_one_axis(const NPCInst& inst) {
 
 int32_t clamp32(int64_t v) { return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v))); }
 
-void mount_vehicle(int32_t n, const NPCType& def) {
-    StandinVehicle& v = standin_vehicle;
-    reset_vehicle_state();
-    v.id = def.vehicle - 1;
-    LoadVehicle(lumpbase + ".veh", v.dat, v.id);
-    v.elevation = v.dat.elevation;
-    v.speed = v.dat.speed;
-    const int32_t under = passmap_tile(trail.catx[0] / kMapTileSize, trail.caty[0] / kMapTileSize);
-    if (!vehicle_pass_rule(v.dat.mount_from, under, true)) return;
-    v.active = true;
-    v.npc = n;
-    v.old_speed = herowalk[0].speed;
-    herowalk[0].speed = kVehicleSpeed;
-    v.mounting = true;
-    set_tag(v.dat.riding_tag, -1);
-    create_walkabout_shadow(npc[size_t(n)].sl);
-}
-
 }  // namespace
 
 int32_t find_npc_ahead() {
@@ -58,7 +39,7 @@ int32_t find_npc_ahead() {
     for (int i = 0; i < kNPCInstances; ++i) {
         NPCInst& inst = npc[size_t(i)];
         if (inst.id < 1 || size_t(inst.id) > npcdefs.size()) continue;
-        if (standin_vehicle.active && i == standin_vehicle.npc) continue;
+        if (vstate.active && i == vstate.npc) continue;
         if (npcdefs[size_t(inst.id) - 1].activation == kActivationStepOn || inst.suspend_use) continue;
         if (inst.x == ax && inst.y == ay) return i;
         if (!walking_one_axis(inst)) continue;
@@ -104,7 +85,7 @@ void usenpc(int32_t cause, int32_t n) {
         trigger_script_arg(0, def.scriptarg, "arg");
         trigger_script_arg(1, -(n + 1), "npcref");
     }
-    if (def.vehicle > 0) mount_vehicle(n, def);
+    if (def.vehicle > 0) mount_vehicle(n, def.vehicle - 1);
     if (def.textbox > 0) {
         textbox_state.sayer = n;
         showtextbox(def.textbox);

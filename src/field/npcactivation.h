@@ -13,7 +13,8 @@ constexpr int32_t kUseByScript = 2;
 int32_t find_npc_ahead();
 
 // Activation of instance n: its item, its turn towards the leader, its
-// one-time tag, its script, its vehicle and its text box. Nothing for an
-// instance outside 0..299, an empty slot or one whose definition is
-// missing; an instance that is not usable answers only to scripts.
+// one-time tag, its script, its vehicle (not while one is ridden) and its
+// text box. Nothing for an instance outside 0..299, an empty slot or one
+// whose definition is missing; an instance that is not usable answers only
+// to scripts.
 void usenpc(int32_t cause, int32_t n);

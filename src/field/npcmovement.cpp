@@ -8,6 +8,7 @@
 #include "field/fielddraws.h"
 #include "field/mapgeometry.h"
 #include "field/mapstandins.h"
+#include "field/vehicles.h"
 #include "field/npcactivation.h"
 #include "field/textboxes.h"
 #include "field/walkercollision.h"
@@ -159,7 +160,7 @@ void npc_bump_turn(NPCInst& inst, const NPCType& def) {
 }
 
 void update_npcs() {
-    const StandinVehicle& v = standin_vehicle;
+    const VehicleState& v = vstate;
     for (int i = 0; i < kNPCInstances; ++i) {
         NPCInst& inst = npc[size_t(i)];
         if (inst.id <= 0) continue;

@@ -15,6 +15,9 @@ extern int32_t tick_count;         // game ticks, counted by the script tick; 0 
 extern int32_t last_battle_won;          // -1 when the last battle was won, else 0
 extern int32_t song_before_battle;       // the song that played when the battle began, -1 none
 extern int32_t random_battle_countdown;  // steps left until a random encounter
+// A fresh count after a battle, a map's first entry or a ride: 100 steps,
+// give or take 60 per cent.
+void restart_random_battle_countdown();
 extern int32_t mouse_enabled;            // a script asked for the mouse
 
 // A caption the loop shows at the bottom of the map view while notify_ticks > 0.

@@ -6,7 +6,7 @@
 
 #include "field/currentmap.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
+#include "field/vehicles.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int32_t neighbour_tile(int32_t x, int32_t y, int32_t direction) {
 // for the neighbour.
 bool side_blocked(int32_t tile, int32_t own_side, int32_t neighbour, int32_t facing_side, bool riding) {
     if ((tile & own_side) || (neighbour & facing_side)) return true;
-    return riding && vehicle_pass_rule(standin_vehicle.dat.blocked_by, neighbour, false);
+    return riding && vehicle_pass_rule(vstate.dat.blocked_by, neighbour, false);
 }
 
 // The destination tile of a walker on one axis: its position less the

@@ -10,6 +10,7 @@
 #include "field/currentmap.h"
 #include "field/inventorytable.h"
 #include "field/mapstandins.h"
+#include "field/vehicles.h"
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/standins.h"
@@ -265,11 +266,11 @@ TEST_F(HeroMovement, WhileRidingStepOnNPCsFireOnlyWhenTheVehicleLetsThem) {
     place_npc(0, k, 5, 5);
     place_npc(1, k, 5, 5);
     stack_party_on(5, 5, 2);
-    standin_vehicle.active = true;
-    standin_vehicle.npc = 1;
+    vstate.active = true;
+    vstate.npc = 1;
     update_heroes(true);
     EXPECT_TRUE(recorded_triggers.empty());
-    standin_vehicle.dat.enable_npc_activation = true;
+    vstate.dat.enable_npc_activation = true;
     update_heroes(true);
     ASSERT_EQ(recorded_triggers.size(), 1u) << "not the vehicle itself";
     EXPECT_EQ(recorded_triggers[0].reason, "NPC ID 0 at 100,100");
@@ -321,9 +322,9 @@ TEST_F(HeroMovement, WallsApplyByTheDebugKeyAndTheVehiclesRules) {
     };
     for (const Case& c : cases) {
         walk_through_walls = c.through;
-        standin_vehicle.active = c.riding;
-        standin_vehicle.dat.pass_walls = c.pass_walls;
-        standin_vehicle.dat.override_walls = c.override_rule;
+        vstate.active = c.riding;
+        vstate.dat.pass_walls = c.pass_walls;
+        vstate.dat.override_walls = c.override_rule;
         herowalk[0].xgo = -20;
         EXPECT_EQ(hero_walls_apply(0), c.applies) << c.through << c.riding << c.pass_walls << c.override_rule;
         herowalk[0].xgo = -8;

@@ -12,6 +12,7 @@
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
+#include "field/vehicles.h"
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
@@ -66,7 +67,6 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
     EXPECT_EQ(doors[0].bits, 1);
     EXPECT_TRUE(temp_files().empty()) << "the first map after a reset saves nothing";
     EXPECT_TRUE(called("recreate_map_slices"));
-    EXPECT_TRUE(called("forced_dismount"));
     EXPECT_EQ(textbox_state.sayer, -1);
     EXPECT_TRUE(called("update_hero_zones 0"));
     EXPECT_TRUE(called("update_npc_zones 1"));
@@ -174,7 +174,6 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     EXPECT_EQ(notify_ticks, 0);
     EXPECT_EQ(notify_text, "");
     EXPECT_FALSE(called("recreate_map_slices"));
-    EXPECT_FALSE(called("forced_dismount"));
     EXPECT_TRUE(called("playsong 4"));
     ASSERT_EQ(recorded_triggers.size(), 1u);
     EXPECT_EQ(recorded_triggers[0].n, 6);
@@ -216,23 +215,34 @@ TEST_F(MapEntry, MusicFollowsTheMapUnlessSuspended) {
     }
 }
 
-TEST_F(MapEntry, ADoorIntoTheSameMapKeepsTheVehicleAnotherMapDismounts) {
+TEST_F(MapEntry, ADoorIntoTheSameMapOrABattleKeepsTheVehicleAnotherMapDismounts) {
     enter_start_map();
-    standin_vehicle.active = true;
-    standin_vehicle.elevation = 10;
-    standin_vehicle.speed = 3;  // stored 3
-    clear_standin_calls();
+    vstate.active = true;
+    vstate.id = 0;
+    vstate.npc = 1;
+    vstate.old_speed = 4;
+    vstate.dat.elevation = 10;
+    vstate.dat.speed = 3;  // stored 3
+    vstate.dat.riding_tag = 30;
+    set_tag(30, -1);
     curmap.same = -1;
     prepare_map(false, false);
-    EXPECT_FALSE(called("forced_dismount"));
+    EXPECT_TRUE(vstate.active);
     for (int r = 0; r < 4; ++r) EXPECT_EQ(trail.catz[size_t(r * 5)], 10) << "rank " << r;
     EXPECT_EQ(herowalk[0].speed, 10) << "stored speed 3 means 10";
     EXPECT_EQ(curmap.same, 0);
 
+    prepare_map(true, false);
+    EXPECT_TRUE(vstate.active) << "a battle leaves the ride alone";
+
     clear_standin_calls();
     go_to(1);
-    EXPECT_TRUE(called("forced_dismount"));
-    EXPECT_FALSE(standin_vehicle.active);
+    EXPECT_FALSE(vstate.active);
+    EXPECT_EQ(vstate.id, -1);
+    EXPECT_FALSE(istag(30, 0)) << "the riding tag is cleared";
+    EXPECT_EQ(herowalk[0].speed, 4);
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(trail.catz[size_t(p)], 0) << "point " << p;
+    EXPECT_FALSE(called("delete_walkabout_shadow")) << "instance 1 is now the new map's NPC";
 }
 
 TEST_F(MapEntry, SpawnedByTheEditorTheNewMapsLumpsAreBackedUp) {

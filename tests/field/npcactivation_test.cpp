@@ -9,6 +9,7 @@
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/mapstandins.h"
+#include "field/vehicles.h"
 #include "field/npcvisibility.h"
 #include "field/standins.h"
 #include "field/tags.h"
@@ -74,8 +75,8 @@ TEST_F(NPCActivation, StepOnNPCsAndTheRiddenVehicleAreNotAddressed) {
     place_npc(0, add_def(stepon), 6, 5);
     place_npc(1, add_def(NPCType{}), 6, 5);
     stack_party_on(5, 5, 1);
-    standin_vehicle.active = true;
-    standin_vehicle.npc = 1;
+    vstate.active = true;
+    vstate.npc = 1;
     EXPECT_EQ(find_npc_ahead(), -1);
 }
 
@@ -160,16 +161,16 @@ TEST_F(NPCActivation, AVehicleIsMountedWhereItsRuleAllows) {
     stack_party_on(5, 5, 1);
     herowalk[0].speed = 4;
     usenpc(kUseByKey, 3);
-    EXPECT_FALSE(standin_vehicle.active) << "the leader's tile has no bit 16";
-    EXPECT_EQ(standin_vehicle.id, 1) << "loaded all the same";
-    EXPECT_EQ(standin_vehicle.dat.riding_tag, 44);
+    EXPECT_FALSE(vstate.active) << "the leader's tile has no bit 16";
+    EXPECT_EQ(vstate.id, 1) << "loaded all the same";
+    EXPECT_EQ(vstate.dat.riding_tag, 44);
 
     set_walls(5, 5, 16);
     usenpc(kUseByKey, 3);
-    EXPECT_TRUE(standin_vehicle.active);
-    EXPECT_TRUE(standin_vehicle.mounting);
-    EXPECT_EQ(standin_vehicle.npc, 3);
-    EXPECT_EQ(standin_vehicle.old_speed, 4);
+    EXPECT_TRUE(vstate.active);
+    EXPECT_TRUE(vstate.mounting);
+    EXPECT_EQ(vstate.npc, 3);
+    EXPECT_EQ(vstate.old_speed, 4);
     EXPECT_EQ(herowalk[0].speed, 10);
     EXPECT_TRUE(istag(44, 0));
     EXPECT_TRUE(called("create_walkabout_shadow"));

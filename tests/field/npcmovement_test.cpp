@@ -6,6 +6,7 @@
 
 #include "field/currentmap.h"
 #include "field/mapstandins.h"
+#include "field/vehicles.h"
 #include "field/standins.h"
 #include "field/textboxes.h"
 #include "field/walkercollision.h"
@@ -225,14 +226,14 @@ TEST_F(NPCMovement, TheRiddenVehicleIsCarried) {
     NPCInst& boat = place_npc(2, def_of_type(1), 3, 3);
     stack_party_on(9, 4, 3);
     herowalk[0].wtog = 3;
-    standin_vehicle.active = true;
-    standin_vehicle.npc = 2;
+    vstate.active = true;
+    vstate.npc = 2;
     update_npcs();
     EXPECT_EQ(boat.x, 180);
     EXPECT_EQ(boat.y, 80);
     EXPECT_EQ(boat.d, 3);
     EXPECT_EQ(boat.fr, 3);
-    standin_vehicle.mounting = true;
+    vstate.mounting = true;
     trail.catx[0] = 0;
     update_npcs();
     EXPECT_EQ(boat.x, 180) << "not while mounting";

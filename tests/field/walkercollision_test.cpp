@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "field/mapstandins.h"
+#include "field/vehicles.h"
 #include "support/walkfixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(WalkerCollision, OutsideTheMapIsWalledUnlessItWraps) {
 
 TEST_F(WalkerCollision, RidingTheVehiclesBlockedByRuleStopsWhereNoWallDoes) {
     set_walls(6, 5, 32);
-    standin_vehicle.dat.blocked_by = 2;  // tiles with bit 32
+    vstate.dat.blocked_by = 2;  // tiles with bit 32
     int32_t xgo = -20, ygo = 0;
     EXPECT_FALSE(check_wall_collision(5, 5, xgo, ygo, false));
     EXPECT_TRUE(check_wall_collision(5, 5, xgo, ygo, true));

@@ -13,6 +13,7 @@
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
+#include "field/vehicles.h"
 #include "foundation/typedvectors.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
@@ -57,6 +58,8 @@ void reset_map_state() {
     notify_text.clear();
     notify_ticks = 0;
     reset_map_standins();
+    reset_vehicle_state();
+    dismount_target = {0, 0};
 }
 
 }  // namespace
