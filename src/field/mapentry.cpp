@@ -9,6 +9,7 @@
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/tempcopies.h"
+#include "field/zones.h"
 #include "foundation/gamestate.h"
 #include "gamedata/recordnames.h"
 

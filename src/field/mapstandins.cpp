@@ -33,9 +33,6 @@ void set_walkabout_sprite(Slice*, int32_t picture, int32_t palette) {
 void load_layer_tilesets(bool reset_anim) { record(std::string("load_layer_tilesets ") + (reset_anim ? "1" : "0")); }
 void reloadnpc() { record("reloadnpc"); }
 
-void update_hero_zones(int32_t walker) { record("update_hero_zones " + str(walker)); }
-void update_npc_zones(int32_t npc_index) { record("update_npc_zones " + str(npc_index)); }
-
 void forced_dismount() {
     record("forced_dismount");
     standin_vehicle = StandinVehicle{};

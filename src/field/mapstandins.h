@@ -1,6 +1,6 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
 // still to be written: the map's slices and walkabouts, the layer tilesets,
-// the NPCs' walkabouts, zones, the vehicle, songs, the text box's speaker,
+// the NPCs' walkabouts, the vehicle, songs, the text box's speaker,
 // the trail's respacing and the editor's map backups. Each records its call
 // in standin_calls (field/standins.h), so that tests see what was asked.
 #pragma once
@@ -21,15 +21,13 @@ void load_layer_tilesets(bool reset_anim);
 // After the NPC definitions changed: the NPCs' walkabouts and pictures.
 void reloadnpc();
 
-// Zones: the zone lists of a caravan walker and of an NPC instance.
-void update_hero_zones(int32_t walker);
-void update_npc_zones(int32_t npc_index);
-
 // The vehicle ridden, as tests set it: none by default.
 struct StandinVehicle {
     bool active = false;
     int32_t elevation = 0;  // the riders' height
     int32_t speed = 0;      // stored speed; 3 means 10
+    int32_t random_battles = 0;    // formation set while riding, 0 the map's
+    bool enable_door_use = false;  // the riders may go through doors
 };
 extern StandinVehicle standin_vehicle;
 void forced_dismount();  // the stand-in also ends the ride

@@ -14,9 +14,11 @@
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
+#include "foundation/typedvectors.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/tilemapdraw.h"
 #include "support/mapfixture.h"
+#include "support/zonebuilder.h"
 
 namespace {
 
@@ -66,10 +68,21 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
     EXPECT_TRUE(called("recreate_map_slices"));
     EXPECT_TRUE(called("forced_dismount"));
     EXPECT_TRUE(called("textbox_sayer -1"));
-    EXPECT_TRUE(called("update_hero_zones 0"));
-    EXPECT_TRUE(called("update_npc_zones 1"));
-    EXPECT_FALSE(called("update_npc_zones 2")) << "a hidden NPC has no zones";
     EXPECT_FALSE(file_exists(tmpdir + "mapbackup.t")) << "only while spawned by the editor";
+    EXPECT_EQ(read_log(), "");
+}
+
+TEST_F(MapEntry, ArrivalRecordsTheZonesEverybodyStandsIn) {
+    // The leader arrives at (0, 0); NPC 0 stands at tile (2, 2), NPC 1 at
+    // (4, 4), NPC 2 (hidden by its tag) at (6, 6).
+    write_test_zone_lump(maplumpname(0, "z"), 20, 12,
+                         {{9, "Marsh", {{0, 0}, {6, 6}}}, {3, "Gate", {{0, 0}, {4, 4}}}, {2, "Inn", {{4, 4}}}});
+    enter_start_map();
+    EXPECT_EQ(vector_to_string(&herowalk[0].zones), "[3, 9]");
+    EXPECT_EQ(vector_to_string(&npc[1].zones), "[2, 3]");
+    EXPECT_EQ(array_length(npc[0].zones), 0);
+    EXPECT_EQ(npc[2].zones, nullptr) << "a hidden NPC has no zones";
+    EXPECT_TRUE(recorded_triggers.size() == 1) << "arriving in a zone fires nothing more";
     EXPECT_EQ(read_log(), "");
 }
 
