@@ -256,3 +256,11 @@ void clear_party() {
     hmask = IntArray(0, 2);
     learnmask = IntArray(0, kPartySlots * kLearnMaskWords - 1);
 }
+
+bool party_wiped_out() {
+    for (int s = 0; s < kActiveSlots; ++s) {
+        const HeroState& h = herostate[at(s)];
+        if (hero[at(s)] > 0 && (h.cur[kStatHP] > 0 || h.max[kStatHP] < 1)) return false;
+    }
+    return true;
+}

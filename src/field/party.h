@@ -92,3 +92,8 @@ void move_by_direction(int32_t& x, int32_t& y, int32_t direction, int32_t distan
 
 // Every slot empty and cleared.
 void clear_party();
+
+constexpr int kStatHP = 0;  // index of HP in HeroState's cur and max
+// No hero of the active party is alive (HP above 0, or a maximum HP below 1,
+// which cannot die); also true for an empty active party.
+bool party_wiped_out();

@@ -6,6 +6,10 @@ int32_t quit_request = 0;
 int32_t pending_load_slot = 0;
 int32_t tick_count = 0;
 
+bool fadein_pending = false;
+int32_t fadein_delay = 0;
+bool harm_tile_flash = false;
+
 int32_t last_battle_won = 0;
 int32_t song_before_battle = -1;
 int32_t random_battle_countdown = 0;

@@ -10,6 +10,11 @@ extern int32_t quit_request;       // 0 none; 1 game over; 2 "Exit" in a load me
 extern int32_t pending_load_slot;  // save slot + 1 to load at the end of this tick; 0 none
 extern int32_t tick_count;         // game ticks, counted by the script tick; 0 when play starts
 
+// What the loop does with the next drawn frame.
+extern bool fadein_pending;    // fade in to the master palette once fadein_delay ticks have passed
+extern int32_t fadein_delay;
+extern bool harm_tile_flash;   // fill the next frame once with the map's harm-tile flash colour
+
 // What the map's arrival and the battles leave for the loop and the scripts.
 extern int32_t last_battle_won;          // -1 when the last battle was won, else 0
 extern int32_t song_before_battle;       // the song that played when the battle began, -1 none

@@ -299,4 +299,32 @@ TEST_F(Party, MoveByDirection) {
     EXPECT_EQ(x, INT32_MIN);
 }
 
+TEST(PartyWipedOut, OnlyTheActivePartysLivingHeroesCount) {
+    struct Hero {
+        int32_t slot, hp, max_hp;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Hero> heroes;
+        bool wiped_out;
+    };
+    const Case cases[] = {
+        {"no hero at all", {}, true},
+        {"every active hero at 0 HP", {{0, 0, 20}, {3, 0, 5}}, true},
+        {"one active hero alive", {{0, 0, 20}, {2, 1, 20}}, false},
+        {"a hero with no maximum HP cannot die", {{1, 0, 0}}, false},
+        {"a living reserve hero does not fight", {{0, 0, 20}, {4, 50, 50}}, true},
+    };
+    for (const Case& c : cases) {
+        clear_party();
+        for (const Hero& h : c.heroes) {
+            hero[size_t(h.slot)] = 1;
+            herostate[size_t(h.slot)].cur[kStatHP] = h.hp;
+            herostate[size_t(h.slot)].max[kStatHP] = h.max_hp;
+        }
+        EXPECT_EQ(party_wiped_out(), c.wiped_out) << c.what;
+    }
+    clear_party();
+}
+
 }  // namespace

@@ -68,6 +68,9 @@ void reset_field_state() {
     for (PlotTimer& t : timers) t.finish_tick = 0;
     plotstrings.fill(PlotString{});
     party_died = quit_request = pending_load_slot = tick_count = 0;
+    fadein_pending = harm_tile_flash = false;
+    fadein_delay = 0;
+    standin_battle_result = 1;
     reset_map_state();
     clear_standin_calls();
     for (InventorySlot& s : inventory) s = InventorySlot{};
