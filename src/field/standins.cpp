@@ -1,6 +1,8 @@
 // standins.cpp
 #include "field/standins.h"
 
+#include "field/playstate.h"
+
 std::vector<std::string> standin_calls;
 void (*standin_advance_textbox_effect)() = nullptr;
 void (*standin_restart_point_effect)() = nullptr;
@@ -23,7 +25,18 @@ int32_t leader_y() { return 0; }
 
 void init_save_paths() { standin_calls.push_back("init_save_paths"); }
 
-void request_fade_in(int32_t ticks) { standin_calls.push_back("request_fade_in " + std::to_string(ticks)); }
+void request_fade_in(int32_t ticks) {
+    standin_calls.push_back("request_fade_in " + std::to_string(ticks));
+    fadein_pending = true;
+    fadein_delay = ticks;
+}
+
+int32_t standin_battle_result = 1;
+
+int32_t battle(int32_t formation) {
+    standin_calls.push_back("battle " + std::to_string(formation));
+    return standin_battle_result;
+}
 
 void reset_script_state() { standin_calls.push_back("reset_script_state"); }
 

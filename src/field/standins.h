@@ -27,8 +27,13 @@ int32_t leader_y();
 
 // The save folder of the game.
 void init_save_paths();
-// The next frame shown fades in (the field's loop carries it out).
+// The next frame shown fades in (the field's loop carries it out): the
+// stand-in records itself and sets fadein_pending and fadein_delay.
 void request_fade_in(int32_t ticks);
+// One battle against the formation: 1 when won, 0 after a flight or the
+// party's death. The stand-in records itself and answers standin_battle_result.
+int32_t battle(int32_t formation);
+extern int32_t standin_battle_result;
 // No script running, the script cache's statistics cleared, the script
 // state reset.
 void reset_script_state();
