@@ -82,7 +82,7 @@ TEST_F(MapEntry, ArrivalRecordsTheZonesEverybodyStandsIn) {
     EXPECT_EQ(vector_to_string(&npc[1].zones), "[2, 3]");
     EXPECT_EQ(array_length(npc[0].zones), 0);
     EXPECT_EQ(npc[2].zones, nullptr) << "a hidden NPC has no zones";
-    EXPECT_TRUE(recorded_triggers.size() == 1) << "arriving in a zone fires nothing more";
+    EXPECT_EQ(recorded_triggers.size(), 1u) << "arriving in a zone fires nothing more";
     EXPECT_EQ(read_log(), "");
 }
 
