@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "field/encounters.h"
 #include "field/mapgeometry.h"
 #include "field/mapstandins.h"
 #include "field/npcvisibility.h"
@@ -12,7 +13,6 @@
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
-#include "foundation/randomgen.h"
 #include "foundation/recordfiles.h"
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
@@ -159,7 +159,7 @@ void init_hero_walkabouts() {
     init_current_map(curmap);
     last_battle_won = 0;
     song_before_battle = -1;
-    random_battle_countdown = rand_spread(100, 60);
+    reset_random_battle_countdown();
     mouse_enabled = 0;
     for (HeroWalker& w : herowalk) w.sl = create_walkabout_slices(hero_layer());
 }
