@@ -226,4 +226,19 @@ TEST_F(Doorways, AMapWithoutALinksLumpHasNoLinks) {
     EXPECT_NE(read_log().find("couldn't load " + maplumpname(0, "d")), std::string::npos);
 }
 
+TEST_F(Doorways, ALinksLumpCutShortLeadsNowhereItDoesNotHold) {
+    const std::string whole = door_links_bytes({{0, 0, 3, 1, 0, 0}});
+    write_test_file(maplumpname(0, "d"), whole.substr(0, 5));
+    EXPECT_EQ(find_door_link(0), -1);
+    // Cut after the source column: the link's source survives, the
+    // rest reads as link defaults, door 0 of map 0.
+    write_test_file(maplumpname(0, "d"), whole.substr(0, 7 + 200 * 2));
+    stand_on(8, 6);
+    use_door_under_hero();
+    EXPECT_EQ(curmap.id, 0);
+    EXPECT_EQ(trail.catx[0], 160);
+    EXPECT_EQ(trail.caty[0], 120);
+    EXPECT_NE(new_log().find("LoadDoorLinks: " + maplumpname(0, "d") + " is 5 bytes"), std::string::npos);
+}
+
 }  // namespace
