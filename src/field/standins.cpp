@@ -4,19 +4,13 @@
 #include "field/playstate.h"
 
 std::vector<std::string> standin_calls;
-void (*standin_advance_textbox_effect)() = nullptr;
+bool standin_inn_paid = false;
+int32_t standin_battle_won = 0;
 void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
 
 void refresh_caravan_sprites() { standin_calls.push_back("refresh_caravan_sprites"); }
-
-void showtextbox(int32_t box) { standin_calls.push_back("showtextbox " + std::to_string(box)); }
-
-void advance_textbox() {
-    standin_calls.push_back("advance_textbox");
-    if (standin_advance_textbox_effect) standin_advance_textbox_effect();
-}
 
 void quit_playing_prompt() { standin_calls.push_back("quit_playing_prompt"); }
 
@@ -31,13 +25,6 @@ void request_fade_in(int32_t ticks) {
     fadein_delay = ticks;
 }
 
-int32_t standin_battle_result = 1;
-
-int32_t battle(int32_t formation) {
-    standin_calls.push_back("battle " + std::to_string(formation));
-    return standin_battle_result;
-}
-
 void reset_script_state() { standin_calls.push_back("reset_script_state"); }
 
 void free_script_stack() { standin_calls.push_back("free_script_stack"); }
@@ -45,4 +32,18 @@ void free_script_stack() { standin_calls.push_back("free_script_stack"); }
 void restart_point() {
     standin_calls.push_back("restart_point");
     if (standin_restart_point_effect) standin_restart_point_effect();
+}
+
+void heal_present_heroes() { standin_calls.push_back("heal_present_heroes"); }
+
+void shop_menu(int32_t shop) { standin_calls.push_back("shop_menu " + std::to_string(shop)); }
+
+bool inn_screen(int32_t price, int32_t background_page) {
+    standin_calls.push_back("inn_screen " + std::to_string(price) + (background_page >= 0 ? " page" : " none"));
+    return standin_inn_paid;
+}
+
+int32_t battle(int32_t formation) {
+    standin_calls.push_back("battle " + std::to_string(formation));
+    return standin_battle_won;
 }

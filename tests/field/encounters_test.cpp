@@ -203,7 +203,7 @@ TEST_F(EncounterBattle, TheThirdStepOfACountdownOf100FightsAndReentersTheMap) {
     random_battle_countdown = 100;
     npc[0].x = 300;  // a battle leaves the NPCs where they are
     party_died = -1;
-    standin_battle_result = 0;
+    standin_battle_won = 0;
     ScriptedDraws draws({50, 5, 0});
 
     encounter_step();

@@ -12,6 +12,7 @@
 #include "field/plottimers.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "foundation/typedvectors.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
@@ -70,11 +71,13 @@ void reset_field_state() {
     party_died = quit_request = pending_load_slot = tick_count = 0;
     fadein_pending = harm_tile_flash = false;
     fadein_delay = 0;
-    standin_battle_result = 1;
     reset_map_state();
     clear_standin_calls();
     for (InventorySlot& s : inventory) s = InventorySlot{};
-    standin_advance_textbox_effect = nullptr;
+    clear_textbox_state();
+    gold = 0;
+    standin_inn_paid = false;
+    standin_battle_won = 0;
     reset_field_hooks();
     recorded_triggers.clear();
     field_script_hooks.trigger_script = record_trigger;
