@@ -8,12 +8,15 @@
 
 namespace {
 
-void record(const std::string& call) { standin_calls.push_back(call); }
+void record(const std::string& call) {
+    if (record_map_standin_calls) standin_calls.push_back(call);
+}
 std::string str(int32_t n) { return std::to_string(n); }
 
 }  // namespace
 
 StandinVehicle standin_vehicle;
+bool record_map_standin_calls = true;
 
 void recreate_map_slices() { record("recreate_map_slices"); }
 void refresh_map_slice() { record("refresh_map_slice"); }
@@ -31,7 +34,6 @@ void set_walkabout_sprite(Slice*, int32_t picture, int32_t palette) {
 }
 
 void load_layer_tilesets(bool reset_anim) { record(std::string("load_layer_tilesets ") + (reset_anim ? "1" : "0")); }
-void reloadnpc() { record("reloadnpc"); }
 
 void forced_dismount() {
     record("forced_dismount");
@@ -41,7 +43,34 @@ void forced_dismount() {
 void playsong(int32_t song) { record("playsong " + str(song)); }
 void stopsong() { record("stopsong"); }
 
-void respace_caterpillar_trail() { record("respace_caterpillar_trail"); }
+void reset_vehicle_state() {
+    record("reset_vehicle_state");
+    standin_vehicle = StandinVehicle{};
+}
+
+bool vehicle_is_busy() {
+    const StandinVehicle& v = standin_vehicle;
+    return v.mounting || v.rising || v.falling || v.init_dismount || v.trigger_cleanup || v.ahead;
+}
+
+bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt) {
+    const bool a = tile_bits & 16, b = tile_bits & 32;
+    switch (rule) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return a && b;
+    case 4: return a || b;
+    case 5: return !a;
+    case 6: return !b;
+    case 7: return !a && !b;
+    case 8: return true;
+    default: return dflt;
+    }
+}
+
+void create_walkabout_shadow(Slice*) { record("create_walkabout_shadow"); }
 
 
-void reset_map_standins() { standin_vehicle = StandinVehicle{}; }
+void reset_map_standins() {
+    standin_vehicle = StandinVehicle{};
+}

@@ -34,7 +34,6 @@ void restart_point() {
     if (standin_restart_point_effect) standin_restart_point_effect();
 }
 
-void heal_present_heroes() { standin_calls.push_back("heal_present_heroes"); }
 
 void shop_menu(int32_t shop) { standin_calls.push_back("shop_menu " + std::to_string(shop)); }
 

@@ -36,8 +36,6 @@ void restart_point();
 // What restart_point does after recording itself; empty: nothing.
 extern void (*standin_restart_point_effect)();
 
-// The active heroes' HP and MP refilled.
-void heal_present_heroes();
 // Runs shop id until the player leaves.
 void shop_menu(int32_t shop);
 // Asks for the price of a night over the background page; true when paid

@@ -9,6 +9,7 @@
 #include "field/autotags.h"
 #include "field/currentmap.h"
 #include "field/doorways.h"
+#include "field/encounters.h"
 #include "field/fieldhooks.h"
 #include "field/mapentry.h"
 #include "field/mapstandins.h"
@@ -22,7 +23,6 @@
 #include "foundation/bitsets.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
-#include "foundation/randomgen.h"
 #include "gamedata/herodefs.h"
 #include "gamedata/tilemaps.h"
 #include "presentation/audio.h"
@@ -59,8 +59,6 @@ constexpr int kUiChoice = 1;            // UI colour of the choice not under the
 constexpr int kUiChoiceBlink = 3;       // ... and of the one under it, 3 and 4 in turn
 constexpr int kInteractionControls = 8;  // controls 0..7: the arrows, use, cancel, menu
 constexpr int32_t kFaceTurnBack = 1;     // an NPC facing that turns back after its box
-constexpr int32_t kRandomBattleSteps = 100;
-constexpr int32_t kRandomBattleSpread = 60;
 
 int32_t blink_phase = 0;
 
@@ -178,7 +176,7 @@ void fight(int32_t formation) {
     party_died = 0;
     last_battle_won = battle(formation);
     prepare_map(true, false);
-    random_battle_countdown = rand_spread(kRandomBattleSteps, kRandomBattleSpread);
+    reset_random_battle_countdown();
     request_fade_in(0);
 }
 

@@ -68,7 +68,7 @@ void reset_field_state() {
     reset_plot_timers();
     for (PlotTimer& t : timers) t.finish_tick = 0;
     plotstrings.fill(PlotString{});
-    party_died = quit_request = pending_load_slot = tick_count = 0;
+    party_died = quit_request = pending_load_slot = tick_count = lastsaveslot = 0;
     fadein_pending = harm_tile_flash = false;
     fadein_delay = 0;
     reset_map_state();
