@@ -8,6 +8,7 @@
 #include "field/mapstate.h"
 #include "field/party.h"
 #include "field/playstate.h"
+#include "field/songs.h"
 #include "field/tempcopies.h"
 #include "foundation/gamestate.h"
 #include "gamedata/recordnames.h"
