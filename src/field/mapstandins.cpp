@@ -41,7 +41,6 @@ void forced_dismount() {
     standin_vehicle = StandinVehicle{};
 }
 
-void set_textbox_sayer(int32_t npc_index) { record("textbox_sayer " + str(npc_index)); }
 
 void respace_caterpillar_trail() { record("respace_caterpillar_trail"); }
 

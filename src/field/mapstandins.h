@@ -1,8 +1,8 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
 // still to be written: the map's slices and walkabouts, the layer tilesets,
-// the NPCs' walkabouts, zones, the vehicle, the text box's speaker,
-// the trail's respacing and the editor's map backups. Each records its call
-// in standin_calls (field/standins.h), so that tests see what was asked.
+// the NPCs' walkabouts, zones, the vehicle, the trail's respacing and the
+// editor's map backups. Each records its call in standin_calls
+// (field/standins.h), so that tests see what was asked.
 #pragma once
 #include <cstdint>
 
@@ -33,9 +33,6 @@ struct StandinVehicle {
 };
 extern StandinVehicle standin_vehicle;
 void forced_dismount();  // the stand-in also ends the ride
-
-// The NPC the text box shows as speaking (-1 none).
-void set_textbox_sayer(int32_t npc_index);
 
 void respace_caterpillar_trail();
 

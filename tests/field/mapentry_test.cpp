@@ -12,6 +12,7 @@
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
@@ -38,6 +39,7 @@ protected:
 };
 
 TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
+    textbox_state.sayer = 3;  // an NPC of the map before
     enter_start_map();
     EXPECT_EQ(curmap.lastmap, 0);
     EXPECT_EQ(mapsize.x, 20);
@@ -66,7 +68,7 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
     EXPECT_TRUE(temp_files().empty()) << "the first map after a reset saves nothing";
     EXPECT_TRUE(called("recreate_map_slices"));
     EXPECT_TRUE(called("forced_dismount"));
-    EXPECT_TRUE(called("textbox_sayer -1"));
+    EXPECT_EQ(textbox_state.sayer, -1);
     EXPECT_TRUE(called("update_hero_zones 0"));
     EXPECT_TRUE(called("update_npc_zones 1"));
     EXPECT_FALSE(called("update_npc_zones 2")) << "a hidden NPC has no zones";

@@ -13,6 +13,7 @@
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "foundation/typedvectors.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
@@ -73,7 +74,11 @@ void reset_field_state() {
     reset_map_state();
     clear_standin_calls();
     for (InventorySlot& s : inventory) s = InventorySlot{};
-    standin_advance_textbox_effect = nullptr;
+    clear_textbox_state();
+    gold = 0;
+    standin_inn_paid = false;
+    standin_battle_won = 0;
+    standin_battle_effect = nullptr;
     reset_field_hooks();
     recorded_triggers.clear();
     field_script_hooks.trigger_script = record_trigger;
