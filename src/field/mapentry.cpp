@@ -9,6 +9,7 @@
 #include "field/mapstate.h"
 #include "field/party.h"
 #include "field/playstate.h"
+#include "field/songs.h"
 #include "field/tempcopies.h"
 #include "field/textboxes.h"
 #include "field/zones.h"

@@ -40,8 +40,6 @@ void forced_dismount() {
     standin_vehicle = StandinVehicle{};
 }
 
-void playsong(int32_t song) { record("playsong " + str(song)); }
-void stopsong() { record("stopsong"); }
 
 void reset_vehicle_state() {
     record("reset_vehicle_state");

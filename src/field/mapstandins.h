@@ -1,8 +1,8 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
 // still to be written: the map's slices and walkabouts, the layer tilesets,
-// the NPCs' walkabouts, the vehicle, songs and the editor's map backups.
-// Each records its call in standin_calls (field/standins.h), so that tests
-// see what was asked.
+// the NPCs' walkabouts, the vehicle and the editor's map backups. Each
+// records its call in standin_calls (field/standins.h), so that tests see
+// what was asked.
 #pragma once
 #include <cstdint>
 
@@ -53,8 +53,6 @@ bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt);
 void create_walkabout_shadow(Slice* walkabout);
 
 
-void playsong(int32_t song);
-void stopsong();
 
 // Off while a benchmark measures what a tick allocates.
 extern bool record_map_standin_calls;

@@ -6,6 +6,7 @@
 std::vector<std::string> standin_calls;
 bool standin_inn_paid = false;
 int32_t standin_battle_won = 0;
+void (*standin_battle_effect)() = nullptr;
 void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
@@ -44,5 +45,6 @@ bool inn_screen(int32_t price, int32_t background_page) {
 
 int32_t battle(int32_t formation) {
     standin_calls.push_back("battle " + std::to_string(formation));
+    if (standin_battle_effect) standin_battle_effect();
     return standin_battle_won;
 }

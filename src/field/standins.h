@@ -46,3 +46,5 @@ extern bool standin_inn_paid;
 // (the stand-in answers standin_battle_won).
 int32_t battle(int32_t formation);
 extern int32_t standin_battle_won;
+// What battle does after recording itself; empty: nothing.
+extern void (*standin_battle_effect)();

@@ -9,6 +9,7 @@
 #include "field/maploading.h"
 #include "field/mapstandins.h"
 #include "field/playstate.h"
+#include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
@@ -188,7 +189,7 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     EXPECT_EQ(notify_text, "");
     EXPECT_FALSE(called("recreate_map_slices"));
     EXPECT_FALSE(called("forced_dismount"));
-    EXPECT_TRUE(called("playsong 4"));
+    EXPECT_EQ(current_song, 4);
     ASSERT_EQ(recorded_triggers.size(), 1u);
     EXPECT_EQ(recorded_triggers[0].n, 6);
     EXPECT_FALSE(recorded_triggers[0].double_check);
@@ -201,31 +202,28 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     clear_standin_calls();
     song_before_battle = -1;
     prepare_map(true, false);
-    EXPECT_TRUE(called("stopsong")) << "nothing played before the battle";
+    EXPECT_EQ(current_song, -1) << "nothing played before the battle";
 }
 
 TEST_F(MapEntry, MusicFollowsTheMapUnlessSuspended) {
     struct Case {
         int music;
         bool suspended;
-        std::vector<std::string> calls;
+        int32_t song;  // current afterwards; 9 played before
     };
     const Case cases[] = {
-        {3, false, {"playsong 2"}},
-        {0, false, {"stopsong"}},
-        {-1, false, {}},  // keeps what plays
-        {3, true, {}},
+        {3, false, 2},
+        {0, false, -1},
+        {-1, false, 9},  // keeps what plays
+        {3, true, 9},
     };
     for (const Case& c : cases) {
         set_map_word(1, gmapMusic, c.music);
         gen[genSuspendBits] = c.suspended ? 1 << suspendAmbientMusic : 0;
         curmap.id = 1;
-        clear_standin_calls();
+        current_song = 9;
         prepare_map(false, false);
-        std::vector<std::string> songs;
-        for (const std::string& s : standin_calls)
-            if (s.rfind("playsong", 0) == 0 || s == "stopsong") songs.push_back(s);
-        EXPECT_EQ(songs, c.calls) << "music " << c.music << (c.suspended ? " suspended" : "");
+        EXPECT_EQ(current_song, c.song) << "music " << c.music << (c.suspended ? " suspended" : "");
     }
 }
 

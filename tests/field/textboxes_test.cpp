@@ -222,6 +222,8 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     clear_standin_calls();
     party_died = 1;
     controls.fill(3);
+    // The song as the battle starts: the map's, restored before it.
+    standin_battle_effect = [] { standin_calls.push_back("song " + std::to_string(current_song)); };
 
     advance_textbox();
     EXPECT_TRUE(heard(kAcceptSound)) << "the answer";
@@ -231,9 +233,9 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     EXPECT_EQ(party_died, 0);
     EXPECT_GE(random_battle_countdown, 40);
     EXPECT_LE(random_battle_countdown, 159);
-    EXPECT_EQ(called_among({"playsong 2", "battle 7", "request_fade_in 0", "add_inventory_items 5 1", "shop_menu 2",
+    EXPECT_EQ(called_among({"battle 7", "song 2", "request_fade_in 0", "add_inventory_items 5 1", "shop_menu 2",
                             "request_fade_in 1"}),
-              (std::vector<std::string>{"playsong 2", "battle 7", "request_fade_in 0", "add_inventory_items 5 1",
+              (std::vector<std::string>{"battle 7", "song 2", "request_fade_in 0", "add_inventory_items 5 1",
                                         "shop_menu 2", "request_fade_in 1"}))
         << "the door's fade-in last";
     EXPECT_EQ(curmap.id, 1) << "through the door";
@@ -371,7 +373,7 @@ TEST_F(TextBoxes, ShowingSetsTagsAndStartsMusicSoundBackdropAndMenu) {
     EXPECT_EQ(istag(15, 0), 0);
     EXPECT_EQ(gen[genTextboxBackdrop], 6);
     EXPECT_EQ(textbox_state.remember_music, 8);
-    EXPECT_EQ(called_among({"playsong 3"}).size(), 1u);
+    EXPECT_EQ(current_song, 3);
     EXPECT_TRUE(heard(kBoxSound));
     EXPECT_FALSE(heard(kAcceptSound)) << "no choices";
     ASSERT_EQ(topmenu, 0);
@@ -384,7 +386,7 @@ TEST_F(TextBoxes, ShowingSetsTagsAndStartsMusicSoundBackdropAndMenu) {
     clear_standin_calls();
     advance_textbox();
     EXPECT_EQ(gen[genTextboxBackdrop], 0);
-    EXPECT_EQ(called_among({"playsong 8", "stopsong"}), (std::vector<std::string>{"playsong 8"}));
+    EXPECT_EQ(current_song, 8);
 }
 
 TEST_F(TextBoxes, TheSlicesFollowTheBoxsLook) {

@@ -10,6 +10,7 @@
 #include "field/playstate.h"
 #include "field/plotstrings.h"
 #include "field/plottimers.h"
+#include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
@@ -52,6 +53,7 @@ void reset_map_state() {
     for (LumpReloadState& s : lump_reloading) s = LumpReloadState{.mode = s.mode};
     last_battle_won = 0;
     song_before_battle = -1;
+    current_song = -1;
     random_battle_countdown = 0;
     mouse_enabled = 0;
     notify_text.clear();
@@ -78,6 +80,7 @@ void reset_field_state() {
     gold = 0;
     standin_inn_paid = false;
     standin_battle_won = 0;
+    standin_battle_effect = nullptr;
     reset_field_hooks();
     recorded_triggers.clear();
     field_script_hooks.trigger_script = record_trigger;
