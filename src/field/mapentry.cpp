@@ -5,6 +5,7 @@
 #include "field/fieldhooks.h"
 #include "field/maploading.h"
 #include "field/mapstandins.h"
+#include "field/mapview.h"
 #include "field/mapstate.h"
 #include "field/party.h"
 #include "field/playstate.h"

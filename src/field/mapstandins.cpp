@@ -15,22 +15,6 @@ std::string str(int32_t n) { return std::to_string(n); }
 
 StandinVehicle standin_vehicle;
 
-void recreate_map_slices() { record("recreate_map_slices"); }
-void refresh_map_slice() { record("refresh_map_slice"); }
-void refresh_map_slice_tilesets() { record("refresh_map_slice_tilesets"); }
-Slice* hero_layer() { return nullptr; }
-Slice* npc_layer() { return nullptr; }
-
-Slice* create_walkabout_slices(Slice*) {
-    record("create_walkabout_slices");
-    return nullptr;
-}
-
-void set_walkabout_sprite(Slice*, int32_t picture, int32_t palette) {
-    record("set_walkabout_sprite " + str(picture) + " " + str(palette));
-}
-
-void load_layer_tilesets(bool reset_anim) { record(std::string("load_layer_tilesets ") + (reset_anim ? "1" : "0")); }
 void reloadnpc() { record("reloadnpc"); }
 
 void update_hero_zones(int32_t walker) { record("update_hero_zones " + str(walker)); }

@@ -1,23 +1,11 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
-// still to be written: the map's slices and walkabouts, the layer tilesets,
-// the NPCs' walkabouts, zones, the vehicle, songs, the text box's speaker,
-// the trail's respacing and the editor's map backups. Each records its call
-// in standin_calls (field/standins.h), so that tests see what was asked.
+// still to be written: the NPCs' pictures, zones, the vehicle, songs, the
+// text box's speaker, the trail's respacing and the editor's map backups.
+// Each records its call in standin_calls (field/standins.h), so that tests
+// see what was asked.
 #pragma once
 #include <cstdint>
 
-struct Slice;
-
-// Map slices and walkabouts.
-void recreate_map_slices();
-void refresh_map_slice();
-void refresh_map_slice_tilesets();
-Slice* hero_layer();  // null
-Slice* npc_layer();   // null
-Slice* create_walkabout_slices(Slice* parent);  // null
-void set_walkabout_sprite(Slice* walkabout, int32_t picture, int32_t palette);
-// The tilesets of every map layer; reset_anim restarts their animations.
-void load_layer_tilesets(bool reset_anim);
 // After the NPC definitions changed: the NPCs' walkabouts and pictures.
 void reloadnpc();
 
@@ -30,6 +18,14 @@ struct StandinVehicle {
     bool active = false;
     int32_t elevation = 0;  // the riders' height
     int32_t speed = 0;      // stored speed; 3 means 10
+    int32_t npc = 0;        // the NPC instance that is the vehicle
+    // Phases in which the party still walks to or from the vehicle.
+    bool mounting = false;
+    bool trigger_cleanup = false;
+    bool ahead = false;
+    bool keep_leader = false;  // the leader stays shown while riding
+    bool keep_party = false;   // the whole caravan does
+    bool no_shadow = false;
 };
 extern StandinVehicle standin_vehicle;
 void forced_dismount();  // the stand-in also ends the ride

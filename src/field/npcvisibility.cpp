@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "field/currentmap.h"
-#include "field/mapstandins.h"
 #include "field/tags.h"
+#include "field/walkabouts.h"
 #include "foundation/typedvectors.h"
 #include "ui/slices.h"
 

@@ -7,7 +7,6 @@ void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
 
-void refresh_caravan_sprites() { standin_calls.push_back("refresh_caravan_sprites"); }
 
 void showtextbox(int32_t box) { standin_calls.push_back("showtextbox " + std::to_string(box)); }
 

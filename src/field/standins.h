@@ -1,8 +1,8 @@
-// standins.h - stand-ins for field routines still to be written (the
-// caravan's sprites, text boxes, the quit prompt, the leader's position, the
-// restart point of play) and for what the start-up
-// asks of the script engine and the save slots: each records its call in
-// standin_calls, so that tests see what the code asked for
+// standins.h - stand-ins for field routines still to be written (text
+// boxes, the quit prompt, the leader's position, the restart point of play)
+// and for what the start-up asks of the script engine and the save slots:
+// each records its call in standin_calls, so that tests see what the code
+// asked for
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +17,6 @@ void clear_standin_calls();
 // may open or close menus); empty: nothing.
 extern void (*standin_advance_textbox_effect)();
 
-void refresh_caravan_sprites();
 void showtextbox(int32_t box);
 void advance_textbox();
 void quit_playing_prompt();

@@ -6,13 +6,17 @@
 #include "field/fieldhooks.h"
 #include "field/inventorytable.h"
 #include "field/mapstandins.h"
+#include "field/mapview.h"
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/plotstrings.h"
 #include "field/plottimers.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/tilesetcache.h"
+#include "field/walkabouts.h"
 #include "foundation/typedvectors.h"
+#include "ui/gameslices.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
 
@@ -45,6 +49,8 @@ void reset_map_state() {
     npcdefs.clear();
     ClearDoors(doors);
     for (HeroWalker& w : herowalk) array_free(&w.zones);
+    delete_all_walkabout_slices();
+    free_tileset_cache(tilesets);
     herowalk.fill(HeroWalker{});
     trail = CaterpillarTrail{};
     camera = {0, 0};
@@ -76,6 +82,9 @@ void reset_field_state() {
     recorded_triggers.clear();
     field_script_hooks.trigger_script = record_trigger;
     field_script_hooks.trigger_script_arg = record_trigger_arg;
+    // As a game starts: the game's slice tree and the heroes' walkabouts.
+    SetupGameSlices();
+    for (HeroWalker& w : herowalk) w.sl = create_walkabout_slices(hero_layer());
 }
 
 void FieldTest::SetUp() {
@@ -85,6 +94,7 @@ void FieldTest::SetUp() {
 
 void FieldTest::TearDown() {
     reset_field_state();
+    delete_all_walkabout_slices();
     reset_field_hooks();
     TestGameTest::TearDown();
 }
