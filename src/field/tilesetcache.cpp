@@ -109,6 +109,9 @@ void load_layer_tileset(TilesetCache& cache, int32_t layer, int32_t tileset, boo
         entry = new TilesetCacheEntry{};
         entry->num = tileset;
         entry->spr = tileset_load(tileset);
+        if (!entry->spr)
+            debug("load_layer_tileset: map layer " + std::to_string(layer) + " shows tileset " +
+                  std::to_string(tileset) + ", which the game does not have; the layer is not drawn");
         load_tile_animations(tileset, entry->tastuf);
     }
     restart(*entry);

@@ -16,6 +16,7 @@
 #include "field/tilesetcache.h"
 #include "field/walkabouts.h"
 #include "foundation/typedvectors.h"
+#include "presentation/spritecache.h"
 #include "ui/gameslices.h"
 
 std::vector<RecordedTrigger> recorded_triggers;
@@ -95,6 +96,8 @@ void FieldTest::SetUp() {
 void FieldTest::TearDown() {
     reset_field_state();
     delete_all_walkabout_slices();
+    // Tilesets are cached by number: the next test's game has others.
+    sprite_empty_cache();
     reset_field_hooks();
     TestGameTest::TearDown();
 }
