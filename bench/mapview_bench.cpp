@@ -18,6 +18,7 @@
 
 #include "bench_ratio.h"
 #include "benchfiles.h"
+#include "benchsprites.h"
 #include "field/currentmap.h"
 #include "field/mapview.h"
 #include "field/party.h"
@@ -44,7 +45,6 @@ constexpr int kLayers = 8;
 constexpr int kWide = 32, kHigh = 20;
 constexpr int kNPCs = 300;
 constexpr int kSets = 10;
-constexpr int kWalkaboutType = 4;
 constexpr int kCamX = 170, kCamY = 110;
 
 // Two tilesets in the planar page layout, every tile of its own colours.
@@ -66,18 +66,10 @@ struct View {
     View() {
         folder = make_bench_folder();
         if (folder.empty()) return;
-        workingdir = folder + "/";
-        lumpbase = folder + "/game";
-        init_video_state();
-        init_sprite_types();
-        sprite_cache_init();
-        palette16_init_cache();
+        start_bench_sprites(folder);
         set_outside_tile(-1);
         write_bench_file(lumpbase + ".til", tileset_lump());
-        std::string defpal4;
-        for (int s = 0; s < kSets; ++s) defpal4 += std::string{char(s % 3), 0};
-        write_bench_file(workingdir + "defpal4.bin", defpal4);
-        write_bench_file(lumpbase + ".pal", palette_lump_bytes(3, 40));
+        cache_bench_walkabout_sets(kSets);
         for (int t = 0; t < 2; ++t) {
             TileAnimPattern p[2];
             p[0].op[0] = tileanimRight;
@@ -89,13 +81,6 @@ struct View {
             p[1].op[1] = tileanimWait;
             p[1].arg[1] = 3;
             save_tile_animations(t, p);
-        }
-        for (int s = 0; s < kSets; ++s) {
-            Frame* f = frame_new(20, 20, 8);
-            for (int i = 0; i < 8; ++i)
-                for (int p = 0; p < 400; ++p) f[i].image[p] = uint8_t((p / 20 + p % 20 + i + s) % 16 < 4 ? 0 : p % 15 + 1);
-            sprite_add_cache(kWalkaboutType * kSpriteKeyTypeStep + s, f);
-            frame_unload(&f);
         }
         make_map();
         make_walkers();
