@@ -1,6 +1,8 @@
 // fieldhooks.cpp
 #include "field/fieldhooks.h"
 
+#include "foundation/debuglog.h"
+
 FieldScriptHooks field_script_hooks{};
 FieldMenuHooks field_menu_hooks{};
 
@@ -18,6 +20,15 @@ void trigger_script_arg(int32_t i, int32_t value, const std::string& name) {
 }
 
 bool in_script_command() { return field_script_hooks.in_script_command && field_script_hooks.in_script_command(); }
+
+int32_t read_global(int32_t n) { return field_script_hooks.read_global ? field_script_hooks.read_global(n) : 0; }
+
+void raise_script_error(const std::string& message, int level) {
+    if (field_script_hooks.scripterr)
+        field_script_hooks.scripterr(message, level);
+    else
+        debug(message);
+}
 
 int32_t items_menu() { return field_menu_hooks.items_menu ? field_menu_hooks.items_menu() : -1; }
 
@@ -55,4 +66,12 @@ void save_game_to_slot(int32_t slot) {
 
 void rename_hero(int32_t slot, bool can_cancel) {
     if (field_menu_hooks.rename_hero) field_menu_hooks.rename_hero(slot, can_cancel);
+}
+
+void give_inventory_items(int32_t item_plus_one, int32_t count) {
+    if (field_menu_hooks.add_inventory_items) field_menu_hooks.add_inventory_items(item_plus_one, count);
+}
+
+void take_inventory_items(int32_t item_plus_one, int32_t count) {
+    if (field_menu_hooks.delete_item) field_menu_hooks.delete_item(item_plus_one, count);
 }

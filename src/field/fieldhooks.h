@@ -18,6 +18,11 @@ struct FieldScriptHooks {
     void (*trigger_script_arg)(int32_t i, int32_t value, const std::string& name);
     // True while a script command is being carried out.
     bool (*in_script_command)();
+    // The value of global variable n (0..16383).
+    int32_t (*read_global)(int32_t n);
+    // Reports a script error at the level (the error dialog above the
+    // player's error level).
+    void (*scripterr)(const std::string& message, int level);
 };
 
 struct FieldMenuHooks {
@@ -34,6 +39,9 @@ struct FieldMenuHooks {
     int32_t (*save_slot_menu)(int32_t mode);
     void (*save_game_to_slot)(int32_t slot);
     void (*rename_hero)(int32_t slot, bool can_cancel);
+    // The bag's routines; items are passed as item id + 1.
+    void (*add_inventory_items)(int32_t item_plus_one, int32_t count);
+    void (*delete_item)(int32_t item_plus_one, int32_t count);
 };
 
 extern FieldScriptHooks field_script_hooks;
@@ -43,6 +51,8 @@ void reset_field_hooks();
 void trigger_script(int32_t n, bool double_check, const std::string& kind, const std::string& reason);  // default: nothing
 void trigger_script_arg(int32_t i, int32_t value, const std::string& name);  // default: nothing
 bool in_script_command();  // default: false
+int32_t read_global(int32_t n);  // default: 0
+void raise_script_error(const std::string& message, int level);  // default: debug(message)
 
 int32_t items_menu();                                           // default: -1
 int32_t pick_hero(const std::string& prompt, bool always_ask);  // default: -1
@@ -54,3 +64,5 @@ void minimap(int32_t x, int32_t y);
 int32_t save_slot_menu(int32_t mode);  // default: -1
 void save_game_to_slot(int32_t slot);
 void rename_hero(int32_t slot, bool can_cancel);
+void give_inventory_items(int32_t item_plus_one, int32_t count);  // defaults: nothing
+void take_inventory_items(int32_t item_plus_one, int32_t count);

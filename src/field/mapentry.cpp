@@ -10,6 +10,7 @@
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/tempcopies.h"
+#include "field/textboxes.h"
 #include "foundation/gamestate.h"
 #include "gamedata/recordnames.h"
 
@@ -117,7 +118,7 @@ void prepare_map(bool afterbattle, bool afterload) {
         herowalk[0].speed =
             standin_vehicle.speed == kStoredVehicleSpeedFast ? kFastVehicleSpeed : standin_vehicle.speed;
     }
-    set_textbox_sayer(-1);
+    textbox_state.sayer = -1;  // no NPC is left facing the party
     map_scripts(afterbattle);
     curmap.same = 0;
 

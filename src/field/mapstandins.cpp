@@ -28,8 +28,6 @@ void forced_dismount() {
 void playsong(int32_t song) { record("playsong " + str(song)); }
 void stopsong() { record("stopsong"); }
 
-void set_textbox_sayer(int32_t npc_index) { record("textbox_sayer " + str(npc_index)); }
-
 void respace_caterpillar_trail() { record("respace_caterpillar_trail"); }
 
 

@@ -1,8 +1,7 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
 // still to be written: the NPCs' pictures, zones, the vehicle, songs, the
-// text box's speaker, the trail's respacing and the editor's map backups.
-// Each records its call in standin_calls (field/standins.h), so that tests
-// see what was asked.
+// trail's respacing and the editor's map backups. Each records its call in
+// standin_calls (field/standins.h), so that tests see what was asked.
 #pragma once
 #include <cstdint>
 
@@ -32,9 +31,6 @@ void forced_dismount();  // the stand-in also ends the ride
 
 void playsong(int32_t song);
 void stopsong();
-
-// The NPC the text box shows as speaking (-1 none).
-void set_textbox_sayer(int32_t npc_index);
 
 void respace_caterpillar_trail();
 

@@ -24,6 +24,7 @@
 #include "field/npcvisibility.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 
 std::vector<MenuDef> menus;
 std::vector<MenuState> mstates;

@@ -25,6 +25,7 @@ std::array<std::array<std::array<int32_t, kHeroSpellSlots>, kHeroSpellLists>, kP
 std::array<std::array<int32_t, kLevelMPSlots>, kPartySlots> lmp{};
 IntArray hmask(0, 2);
 IntArray learnmask(0, kPartySlots * kLearnMaskWords - 1);
+int32_t gold = 0;
 
 namespace {
 
@@ -242,6 +243,21 @@ void move_by_direction(int32_t& x, int32_t& y, int32_t direction, int32_t distan
         case 3: x = add(x, -int64_t(distance)); break;
         default: break;
     }
+}
+
+int32_t free_party_slot_count() { return kPartySlots - count_party_heroes(kLastPartySlot); }
+
+int32_t first_free_active_slot() { return find_hero_in_slots(0, 0, kActiveSlots - 1, 1); }
+
+int32_t first_free_reserve_slot() {
+    if (free_party_slot_count() <= 0) return -1;
+    return find_hero_in_slots(0, kActiveSlots, kLastPartySlot, 1);
+}
+
+int32_t first_free_party_slot() {
+    if (free_party_slot_count() <= 0) return -1;
+    const int32_t active = first_free_active_slot();
+    return active >= 0 ? active : first_free_reserve_slot();
 }
 
 void clear_party() {

@@ -56,6 +56,9 @@ extern std::array<std::array<int32_t, kLevelMPSlots>, kPartySlots> lmp;  // leve
 extern IntArray hmask;      // 0..2: bit s set while slot s is locked
 extern IntArray learnmask;  // 6 words per slot from slot * 6: spells learned in the last battle
 
+extern int32_t gold;  // the party's money
+constexpr int32_t kMaxGold = 2000000000;  // what adding money stops at
+
 // Puts hero definition who - 1 into slot at level (below 0: the
 // definition's; when that is negative too, the party's average).
 void addhero(int32_t who, int32_t slot, int32_t level);
@@ -89,6 +92,14 @@ int32_t hero_at_rank(int32_t n);
 int32_t rank_in_caterpillar(int32_t hero_id);
 // Direction 0 up, 1 right, 2 down, 3 left; another direction changes nothing.
 void move_by_direction(int32_t& x, int32_t& y, int32_t direction, int32_t distance);
+
+// Free slots for a hero joining: 41 minus the occupied slots; the first
+// empty active slot (0-3); the first empty reserve slot (4-40); the first
+// free slot, active ones first. The slots are -1 when there is none.
+int32_t free_party_slot_count();
+int32_t first_free_active_slot();
+int32_t first_free_reserve_slot();
+int32_t first_free_party_slot();
 
 // Every slot empty and cleared.
 void clear_party();

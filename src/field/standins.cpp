@@ -2,18 +2,11 @@
 #include "field/standins.h"
 
 std::vector<std::string> standin_calls;
-void (*standin_advance_textbox_effect)() = nullptr;
+bool standin_inn_paid = false;
+int32_t standin_battle_won = 0;
 void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
-
-
-void showtextbox(int32_t box) { standin_calls.push_back("showtextbox " + std::to_string(box)); }
-
-void advance_textbox() {
-    standin_calls.push_back("advance_textbox");
-    if (standin_advance_textbox_effect) standin_advance_textbox_effect();
-}
 
 void quit_playing_prompt() { standin_calls.push_back("quit_playing_prompt"); }
 
@@ -31,4 +24,20 @@ void free_script_stack() { standin_calls.push_back("free_script_stack"); }
 void restart_point() {
     standin_calls.push_back("restart_point");
     if (standin_restart_point_effect) standin_restart_point_effect();
+}
+
+void usedoor(int32_t door) { standin_calls.push_back("usedoor " + std::to_string(door)); }
+
+void heal_present_heroes() { standin_calls.push_back("heal_present_heroes"); }
+
+void shop_menu(int32_t shop) { standin_calls.push_back("shop_menu " + std::to_string(shop)); }
+
+bool inn_screen(int32_t price, int32_t background_page) {
+    standin_calls.push_back("inn_screen " + std::to_string(price) + (background_page >= 0 ? " page" : " none"));
+    return standin_inn_paid;
+}
+
+int32_t battle(int32_t formation) {
+    standin_calls.push_back("battle " + std::to_string(formation));
+    return standin_battle_won;
 }

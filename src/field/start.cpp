@@ -5,6 +5,7 @@
 #include "field/playeroptions.h"
 #include "field/programexit.h"
 #include "field/tempcopies.h"
+#include "field/textcodes.h"
 #include "foundation/services.h"
 #include "foundation/writeguard.h"
 
@@ -14,4 +15,5 @@ void start_field() {
     field_hooks.copy_battle_lumps_to_temp = copy_battle_lumps_to_tmpdir;
     field_hooks.game_file_write_filter = working_folder_write_filter;
     field_hooks.fatal_editor_version_mismatch = field_fatal_editor_version_mismatch;
+    field_hooks.expand_text_codes = field_expand_text_codes;
 }

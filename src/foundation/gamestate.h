@@ -91,6 +91,7 @@ enum GenWord : int {
     genCancelSFX = 174,
     genCursorSFX = 175,
     genMoreSFX = 176,        // a further sound effect; 179..185 are more
+    genTextboxLineSFX = 176,  // the sound of each text box line that appears (effect + 1)
     genBits2 = 177,          // second option-bit word (bit set based here)
     genMoreSFX2 = 179,       // 179..185: further sound effects
     genDamageDisplayTicks = 186,

@@ -1,4 +1,10 @@
 // start.cpp
 #include "menus/start.h"
 
-void start_menus() {}
+#include "field/fieldhooks.h"
+#include "menus/inventory.h"
+
+void start_menus() {
+    field_menu_hooks.add_inventory_items = add_inventory_items;
+    field_menu_hooks.delete_item = delete_item;
+}

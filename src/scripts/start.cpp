@@ -12,6 +12,8 @@ void start_scripts() {
     script_hooks.report_script_or_debug = script_error_or_debug;
     script_hooks.scriptname = script_display_name;
     field_script_hooks.in_script_command = [] { return inside_interpreter; };
+    field_script_hooks.read_global = [](int32_t n) { return n >= 0 && n <= kMaxGlobal ? globals[size_t(n)] : 0; };
+    field_script_hooks.scripterr = [](const std::string& message, int level) { scripterr(message, level); };
     init_word_stack(script_stack);
     reset_scripts();
 }

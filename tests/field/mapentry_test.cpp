@@ -13,6 +13,7 @@
 #include "field/playstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
@@ -42,6 +43,7 @@ protected:
 };
 
 TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
+    textbox_state.sayer = 3;  // an NPC of the map before
     enter_start_map();
     EXPECT_EQ(curmap.lastmap, 0);
     EXPECT_EQ(mapsize.x, 20);
@@ -77,7 +79,7 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
     EXPECT_EQ(slice_parent(npc[1].sl), npc_layer());
     EXPECT_EQ(npc[2].sl, nullptr);
     EXPECT_TRUE(called("forced_dismount"));
-    EXPECT_TRUE(called("textbox_sayer -1"));
+    EXPECT_EQ(textbox_state.sayer, -1);
     EXPECT_TRUE(called("update_hero_zones 0"));
     EXPECT_TRUE(called("update_npc_zones 1"));
     EXPECT_FALSE(called("update_npc_zones 2")) << "a hidden NPC has no zones";

@@ -19,6 +19,7 @@
 #include "field/playstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "support/fieldstate.h"
 #include "support/inputfixture.h"
 #include "support/menulumps.h"
@@ -71,6 +72,13 @@ protected:
         menu_item_records(items.empty() ? std::vector<MenuItemBytes>{MenuItemBytes{}} : items)
             .write(game.folder + "menuitem.bin");
         gen[genMaxMenuItem] = std::max(int(items.size()) - 1, 0);
+    }
+    // Box n of the game, one line of text.
+    static void write_box(int n, const std::string& line) {
+        gen[genMaxTextbox] = std::max(gen[genMaxTextbox], n);
+        TextBox box;
+        box.text[0] = line;
+        SaveTextBox(box, n);
     }
     static MenuItemBytes item(int menu, const std::string& caption, int order, int type = 0, int sub = 0) {
         MenuItemBytes it;
@@ -311,6 +319,7 @@ TEST_F(MenuStack, ItemStatesFromTagsCaptionsAndTheMap) {
 }
 
 TEST_F(MenuStack, ItemsReturningABoxCloseTheMenuAndShowIt) {
+    write_box(4, "Box four");
     field_menu_hooks.items_menu = [] { return int32_t(4); };
     write_menus({{"Main", 0, 40}});
     add_menu(0);
@@ -319,11 +328,12 @@ TEST_F(MenuStack, ItemsReturningABoxCloseTheMenuAndShowIt) {
     EXPECT_TRUE(activate_menu_item(*m.items[0], 0));
     EXPECT_EQ(topmenu, -1);
     ASSERT_EQ(recorded_triggers.size(), 1u) << "its close script";
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"showtextbox 4"}));
+    EXPECT_EQ(textbox_state.id, 4);
+    EXPECT_EQ(textbox_state.box.text[0], "Box four");
 
     // An item that closes its menu itself: one close, after the screen.
     recorded_triggers.clear();
-    clear_standin_calls();
+    clear_textbox_state();
     add_menu(0);
     append_menu_item(menus[0], "", kMenuItemSpecial, kSpecialItems);
     menus[0].items[0]->close_when_used = -1;
@@ -331,7 +341,7 @@ TEST_F(MenuStack, ItemsReturningABoxCloseTheMenuAndShowIt) {
     EXPECT_TRUE(activate_menu_item(*menus[0].items[0], 0));
     EXPECT_EQ(topmenu, -1);
     EXPECT_TRUE(recorded_triggers.empty()) << "the item skips the close script";
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"showtextbox 4"}));
+    EXPECT_EQ(textbox_state.id, 4);
 }
 
 TEST_F(MenuStack, ScriptItemsPassTheirHandleOrTheirExtras) {
@@ -379,9 +389,10 @@ TEST_F(MenuStack, UsingAnItemSetsAndTogglesTagsThenOpensItsMenuOrBox) {
     EXPECT_EQ(istag(9, 0), 0);
     EXPECT_EQ(topmenu, 1) << "the go-to menu is not opened twice";
 
-    clear_standin_calls();
+    write_box(0, "Box zero");
     activate_menu_item(listed(0, 1), 0);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"showtextbox 0"}));
+    EXPECT_EQ(textbox_state.id, 0);
+    EXPECT_EQ(textbox_state.box.text[0], "Box zero");
 }
 
 TEST_F(MenuStack, SpecialScreensOpenThroughTheMenusHooks) {
@@ -415,36 +426,60 @@ TEST_F(MenuStack, SpecialScreensOpenThroughTheMenusHooks) {
 
 TEST_F(MenuStack, ClosingAMenuAdvancesTheTextBoxFirst) {
     // The box's after-effects open another menu: the closing menu still goes.
-    standin_advance_textbox_effect = [] { add_menu(-1); };
+    write_menus({{"Opened by a box"}});
+    TextBox first;
+    first.after_tag = -1;  // always
+    first.after = 2;
+    SaveTextBox(first, 1);
+    TextBox second;
+    second.menu_tag = -1;
+    second.menu = 0;
+    SaveTextBox(second, 2);
+    showtextbox(1);
     const int32_t advancing = add_menu(-1);
     menus[0].advance_textbox = -1;
     menus[0].on_close = 50;
     remove_menu(0, true);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"advance_textbox"}));
+    EXPECT_EQ(textbox_state.id, 2) << "advanced into the next box";
     ASSERT_EQ(topmenu, 0);
     EXPECT_NE(menus[0].handle, advancing);
+    EXPECT_EQ(menus[0].record, 0);
     EXPECT_EQ(recorded_triggers.size(), 1u);
+    close_all_menus();
 
     // The after-effects close every menu: nothing is left to close.
-    clear_standin_calls();
-    recorded_triggers.clear();
-    standin_advance_textbox_effect = [] { close_all_menus(); };
+    static std::vector<int32_t> scripts;
+    scripts.clear();
+    TextBox closing;
+    closing.after_tag = -1;
+    closing.after = -5;  // script 5
+    SaveTextBox(closing, 3);
+    field_script_hooks.trigger_script = [](int32_t n, bool, const std::string&, const std::string&) {
+        scripts.push_back(n);
+        close_all_menus();
+    };
+    showtextbox(3);
+    add_menu(-1);
     menus[0].advance_textbox = -1;
     menus[0].on_close = 51;
     add_menu(-1);
     remove_menu(0, true);
     EXPECT_EQ(topmenu, -1);
-    EXPECT_TRUE(recorded_triggers.empty());
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"advance_textbox"}));
+    EXPECT_EQ(scripts, (std::vector<int32_t>{5})) << "no close script";
+    EXPECT_EQ(textbox_state.id, -1);
 
     // The after-effects close this very menu: the box advances once.
-    clear_standin_calls();
-    standin_advance_textbox_effect = [] { remove_menu(0, false); };
+    scripts.clear();
+    field_script_hooks.trigger_script = [](int32_t n, bool, const std::string&, const std::string&) {
+        scripts.push_back(n);
+        remove_menu(0, false);
+    };
+    showtextbox(3);
     add_menu(-1);
     menus[0].advance_textbox = -1;
     remove_menu(0, true);
     EXPECT_EQ(topmenu, -1);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"advance_textbox"}));
+    EXPECT_EQ(scripts, (std::vector<int32_t>{5}));
 }
 
 TEST_F(MenuStack, ScriptLookUps) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -471,6 +472,9 @@ TEST_F(Startup, AMissingTemporaryFolderIsMadeAnewUnderAnotherName) {
     const std::string first = tmpdir;
     fs::remove(first);
     tmpdir_made_by_run = false;
+    // A stamp no earlier name can have, so the new name differs whatever
+    // number is drawn with it.
+    set_temp_dir_clock([] { return std::time_t(4102444800); });
     demo_rpg(tmp.file("run/"));
     command_line({"demo.rpg"});
     choose_game();
@@ -478,6 +482,7 @@ TEST_F(Startup, AMissingTemporaryFolderIsMadeAnewUnderAnotherName) {
     EXPECT_TRUE(tmpdir_made_by_run);
     EXPECT_TRUE(folder_exists(tmpdir + "playing.tmp"));
     EXPECT_FALSE(fs::exists(first));
+    set_temp_dir_clock(nullptr);
 }
 
 TEST_F(Startup, TheTemporaryFolderIsAbsolute) {

@@ -44,8 +44,8 @@ std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name
 // Slots left empty on purpose, each until the layer that owns the routine
 // has it; that layer's start routine then fills the slot and leaves this list.
 const std::set<std::string> kDeliberateBlanks = {
-    // The field's live-preview reloads, text codes and line editing are not built yet.
-    "FieldHooks.reload_changed_global_lumps", "FieldHooks.expand_text_codes", "FieldHooks.edit_line_string",
+    // The field's live-preview reloads and line editing are not built yet.
+    "FieldHooks.reload_changed_global_lumps", "FieldHooks.edit_line_string",
     // The script engine's own screens and logs: the error and stuck-script
     // dialogs, the debugger, the trigger log and the trigger queue.
     "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
@@ -96,10 +96,11 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("ScriptHooks", script_hooks, {"report_script_or_debug", "scriptname"}));
     add(slots_of("MenuHooks", menu_hooks, {"calibrate_joystick", "load_joyset"}));
     add(slots_of("FieldScriptHooks", field_script_hooks,
-                 {"trigger_script", "trigger_script_arg", "in_script_command"}));
+                 {"trigger_script", "trigger_script_arg", "in_script_command", "read_global", "scripterr"}));
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
-                  "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero"}));
+                  "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",
+                  "delete_item"}));
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));

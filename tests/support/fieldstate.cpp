@@ -13,6 +13,7 @@
 #include "field/plottimers.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/textboxes.h"
 #include "field/tilesetcache.h"
 #include "field/walkabouts.h"
 #include "foundation/typedvectors.h"
@@ -75,10 +76,13 @@ void reset_field_state() {
     for (PlotTimer& t : timers) t.finish_tick = 0;
     plotstrings.fill(PlotString{});
     party_died = quit_request = pending_load_slot = tick_count = 0;
+    clear_textbox_state();  // while the box's slices are still in the tree
     reset_map_state();
     clear_standin_calls();
     for (InventorySlot& s : inventory) s = InventorySlot{};
-    standin_advance_textbox_effect = nullptr;
+    gold = 0;
+    standin_inn_paid = false;
+    standin_battle_won = 0;
     reset_field_hooks();
     recorded_triggers.clear();
     field_script_hooks.trigger_script = record_trigger;
