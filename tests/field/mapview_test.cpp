@@ -21,6 +21,7 @@
 #include "presentation/videopages.h"
 #include "support/mapfixture.h"
 #include "support/maplumps.h"
+#include "support/pagesfixture.h"
 #include "ui/gameslices.h"
 #include "ui/mapslices.h"
 #include "ui/slicelayout.h"
@@ -37,8 +38,7 @@ protected:
         init_video_state();
     }
     void TearDown() override {
-        for (size_t i = 0; i < vpages.size(); ++i)
-            if (vpages[i]) freepage(int32_t(i));
+        free_test_pages();
         MapTest::TearDown();
     }
     // Map 2: wide x high tiles, layers layers, its general data from words.
