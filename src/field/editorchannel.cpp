@@ -7,6 +7,7 @@
 #include "field/runstate.h"
 #include "foundation/channels.h"
 #include "foundation/debuglog.h"
+#include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/openfileregistry.h"
@@ -143,6 +144,7 @@ void process_master_messages() {
     master_pump_busy = true;
     std::string line;
     while (channel_read_line(&master_channel, line)) {
+        note_file_change();  // the editor writes the game's files before it tells us
         debug_info("msg from Vantor: " + without_trailing_blanks(line));
         if (starts_with(line, "M ")) {
             queue_changed_lump(line);

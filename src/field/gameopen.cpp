@@ -16,6 +16,7 @@
 #include "field/tilesetcache.h"
 #include "foundation/arrayfiles.h"
 #include "foundation/debuglog.h"
+#include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "foundation/lumpfiles.h"
 #include "foundation/paths.h"
@@ -136,6 +137,7 @@ void move_log_beside_game() {
     finish_debug_log();
     std::string folder = path_folder_part(without_trailing_slash(gamefile));
     if (folder.empty() || !folder_writable(folder)) folder = folder_writable(exedir) ? exedir : documents_dir;
+    note_file_change();  // relative paths name other files now
     const bool moved = ::chdir(folder.c_str()) == 0;
     const int reason = errno;
     start_debug_log();

@@ -13,6 +13,7 @@
 namespace {
 
 OpenHook open_hook_routine = nullptr;
+uint64_t file_changes = 0;
 int writes_until_failure = 0;  // test switch: counts down to the failing write
 int closes_until_failure = 0;
 
@@ -116,6 +117,15 @@ int disk_open(File* f) {
     return 0;
 }
 
+uint64_t file_change_count() { return file_changes; }
+void note_file_change() { ++file_changes; }
+
+namespace {
+
+bool may_change(const File* f) { return f->access != ACCESS_READ || (f->flags & FILE_CREATE); }
+
+}  // namespace
+
 void set_open_hook(OpenHook hook) { open_hook_routine = hook; }
 OpenHook get_open_hook() { return open_hook_routine; }
 
@@ -129,6 +139,9 @@ File* open_file(const std::string& path, FileAccess access, unsigned flags) {
     f->name = path;
     f->access = access;
     f->flags = flags;
+    // Counted before the open: what is kept may be refilled from a file
+    // that this open is about to create or truncate.
+    if (may_change(f)) note_file_change();
     int err = routine(f);
     if (err != 0) {
         delete f;
@@ -140,6 +153,9 @@ File* open_file(const std::string& path, FileAccess access, unsigned flags) {
 
 int close_file(File* f) {
     if (!f) return 0;
+    // Counted again: something kept while the file was open may not hold
+    // what was written since.
+    if (may_change(f)) note_file_change();
     int r = f->ops->close(f);
     delete f;
     return r;
@@ -197,6 +213,7 @@ File* open_replacement(const std::string& path, bool& tracked) {
         tracked = routine != disk_open;
     }
     const std::string temp = replacement_name(path);
+    note_file_change();
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return nullptr;
     return open_file(temp, ACCESS_WRITE, FILE_CREATE | FILE_EXCLUSIVE);
 }
@@ -227,6 +244,7 @@ int commit_replacement_file(const std::string& path) {
     // Some file systems write a file out at once when it is renamed over an
     // old one, to keep the old name's data safe; a file of the temporary
     // folder needs no such care, so its old name goes first.
+    note_file_change();
     if (!replacement_needs_sync(path)) ::unlink(path.c_str());
     if (::rename(replacement_name(path).c_str(), path.c_str()) != 0) return errno;
     return 0;
@@ -276,7 +294,10 @@ bool replace_file_runs(const std::string& path, std::span<const FileRun> runs, c
     }
     if (!reason.empty()) {
         debug(who + ": could not write " + temp + ": " + reason);
-        if (opened) ::unlink(temp.c_str());
+        if (opened) {
+            note_file_change();
+            ::unlink(temp.c_str());
+        }
         return false;
     }
     if (int err = commit_replacement_file(path)) {

@@ -52,6 +52,15 @@ int disk_open(File* f);
 void set_open_hook(OpenHook hook);  // null removes it
 OpenHook get_open_hook();
 
+// A count that moves on whenever this process may have changed what a
+// folder holds or what a file says: a file opened for writing (and closed
+// again), an entry created, renamed or removed, the current folder changed;
+// and when another process is known to have done so. What is kept from
+// files in memory (folder listings, small bookkeeping lumps) is good only
+// while the count stands still.
+uint64_t file_change_count();
+void note_file_change();
+
 // Opens path; null on failure with errno set (nothing is logged here).
 // A file whose owner write bit is clear is read-only for everyone, root
 // included: opening it for writing fails with EACCES (unspecified access

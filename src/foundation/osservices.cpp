@@ -162,7 +162,10 @@ int filecopy_succeeded(const std::string& source, const std::string& destination
     close_file(in);
     if (close_file(out) != 0) ok = false;
     // A half-written copy must not pass for the file.
-    if (!ok) ::unlink(destination.c_str());
+    if (!ok) {
+        note_file_change();
+        ::unlink(destination.c_str());
+    }
     return ok ? -1 : 0;
 }
 

@@ -6,14 +6,15 @@
 #include <climits>
 #include <dirent.h>
 #include <fnmatch.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
 #include "foundation/filelayer.h"
+#include "foundation/lumpfiles.h"
 #include "foundation/osservices.h"
 #include "foundation/randomgen.h"
 #include "foundation/textutil.h"
@@ -53,6 +54,7 @@ void copy_entry(const std::string& source, const std::string& destination) {
     }
     std::vector<char> target(PATH_MAX + 1);
     ssize_t n = ::readlink(source.c_str(), target.data(), PATH_MAX);
+    note_file_change();
     if (n < 0 || ::symlink(std::string(target.data(), static_cast<size_t>(n)).c_str(), destination.c_str()) != 0)
         debug("copy_entry: could not copy link " + source + " to " + destination + ": " + errno_text());
 }
@@ -255,6 +257,7 @@ int is_folder_writable(const std::string& folder) {
         File* f = open_file(probe, ACCESS_READ_WRITE, FILE_CREATE | FILE_EXCLUSIVE);
         if (f) {
             close_file(f);
+            note_file_change();
             ::unlink(probe.c_str());
             return -1;
         }
@@ -263,25 +266,55 @@ int is_folder_writable(const std::string& folder) {
     return 0;
 }
 
+namespace {
+
+// The names of a folder, by their lower-case form, in the order the folder
+// lists them. A game looks up many lumps it does not have; one listing
+// answers all of them until a file changes (file_change_count).
+struct FolderListing {
+    std::string folder;
+    uint64_t stamp = 0;
+    std::unordered_map<std::string, std::vector<std::string>> names;
+};
+
+constexpr size_t kKeptListings = 4;  // the working folder and a few others
+std::vector<FolderListing> kept_listings;
+
+// The kept listing of folder, listed afresh when a file has changed since;
+// null when the folder cannot be read.
+const FolderListing* folder_listing(const std::string& folder) {
+    const uint64_t now = file_change_count();
+    std::erase_if(kept_listings, [now](const FolderListing& l) { return l.stamp != now; });
+    for (const FolderListing& l : kept_listings)
+        if (l.folder == folder) return &l;
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return nullptr;
+    if (kept_listings.size() >= kKeptListings) kept_listings.erase(kept_listings.begin());
+    FolderListing& l = kept_listings.emplace_back();
+    l.folder = folder;
+    l.stamp = now;
+    while (struct dirent* e = ::readdir(d)) l.names[lump_name_lower(e->d_name)].push_back(e->d_name);
+    ::closedir(d);
+    return &l;
+}
+
+}  // namespace
+
 std::string find_file_anycase(const std::string& path) {
     if (path.empty()) return "";
     if (file_exists(path)) return path;
     std::string folder = path_folder_part(path);
     std::string name = path_file_part(path);
     if (name.empty()) return "";
-    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return "";
-    std::string found;
-    while (struct dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
-        std::string candidate = join_path(folder, e->d_name);
-        if (file_exists(candidate)) {
-            found = candidate;
-            break;
-        }
+    const FolderListing* listing = folder_listing(folder);
+    if (!listing) return "";
+    auto same = listing->names.find(lump_name_lower(name));
+    if (same == listing->names.end()) return "";
+    for (const std::string& entry : same->second) {
+        std::string candidate = join_path(folder, entry);
+        if (file_exists(candidate)) return candidate;
     }
-    ::closedir(d);
-    return found;
+    return "";
 }
 
 int32_t file_length(const std::string& path) {
@@ -395,6 +428,7 @@ void delete_folder(const std::string& folder, bool recurse) {
         list_folder(folder, "*", false, true, names);
         for (int i = 0; i <= names.ubound(); ++i) delete_folder(join_path(folder, names[i]), true);
     }
+    note_file_change();
     if (::rmdir(folder.c_str()) != 0) debug("Could not rmdir(" + folder + "): " + errno_text());
 }
 
@@ -403,6 +437,7 @@ int makedir(const std::string& path) {
         debug_info("makedir: " + path + " already exists");
         return 0;
     }
+    note_file_change();
     if (::mkdir(path.c_str(), 0777) == 0) return 0;
     std::string reason = errno_text();
     // Only a folder that now exists counts: a plain file of that name does not.
@@ -414,6 +449,7 @@ int makedir(const std::string& path) {
 void remove_file(const std::string& path) {
     struct stat st;
     if (path.empty() || !lstat_of(path, st) || S_ISDIR(st.st_mode)) return;
+    note_file_change();
     if (::unlink(path.c_str()) != 0) debug("Could not remove(" + path + "): " + errno_text());
 }
 
@@ -429,6 +465,7 @@ int rename_file(const std::string& old_path, const std::string& new_path) {
         injected = true;
         errno = EIO;
     }
+    note_file_change();
     if (!injected && ::rename(old_path.c_str(), new_path.c_str()) == 0) return 0;
     std::string reason = errno_text();
     debug("rename(" + old_path + ", " + new_path + ") failed (dest exists=" + std::to_string(file_exists(new_path)) +

@@ -16,6 +16,7 @@
 
 #include "foundation/channels.h"
 #include "foundation/debuglog.h"
+#include "foundation/filelayer.h"
 #include "foundation/osservices.h"
 #include "foundation/paths.h"
 
@@ -62,6 +63,7 @@ ReapResult reap(ProcessHandle p) {
         return kWaitFailed;
     }
     p->ended = true;
+    note_file_change();  // whatever the child wrote is there now
     p->exit_code = exit_code_of(status);
     // A terminated child ends with 1, also when it handles the request and
     // exits by itself with a code of its own.

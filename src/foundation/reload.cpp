@@ -1040,6 +1040,7 @@ bool SerializeBin(const std::string& path, ReloadDocument* doc) {
     }
     if (!written || !w.complete || table > INT32_MAX) {
         debug("SerializeBin: could not write " + tmp + ", " + path + " left as it was");
+        note_file_change();
         ::unlink(tmp.c_str());
         return false;
     }

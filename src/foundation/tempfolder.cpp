@@ -54,6 +54,7 @@ bool is_own_private_folder(const std::string& path) {
 std::string make_temp_dir_in(const std::string& base) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string path = join_path(base, temp_dir_name());
+        note_file_change();
         if (::mkdir(path.c_str(), 0700) == 0) {
             if (is_own_private_folder(path)) return path + "/";
             continue;
@@ -215,6 +216,7 @@ int os_shell_move(const std::string& source, const std::string& destination) {
         else
             remove_file(destination);
     }
+    note_file_change();
     if (::rename(source.c_str(), destination.c_str()) != 0 && errno == EXDEV) copy_then_delete(source, destination);
     if (entry_exists(destination)) return -1;
     debug("os_shell_move: dest file not created: " + destination);

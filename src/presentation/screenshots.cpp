@@ -44,6 +44,7 @@ std::string base_name() {
 // be on another file system, where only a copy can move it.
 void keep_burst_file(const std::string& path) {
     const std::string dest = path_file_part(path);
+    note_file_change();
     if (std::rename(path.c_str(), dest.c_str()) == 0) return;
     std::string bytes;
     if (read_file_bytes(path, bytes) && write_file_bytes(dest, bytes))

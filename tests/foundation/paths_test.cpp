@@ -171,6 +171,84 @@ TEST_F(Paths, FindFileInAnyCase) {
     EXPECT_EQ(find_file_anycase(""), "");
 }
 
+// The look-up keeps a listing of the folder: whatever the player does to a
+// file afterwards must show in the next answer.
+TEST_F(Paths, FindFileInAnyCaseSeesEveryChangeMadeAfterALookUp) {
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& folder);  // leaves "new.lmp" behind, in some case
+        const char* found;
+    };
+    const Case cases[] = {
+        {"written", [](const std::string& d) { write_file_bytes(d + "/NEW.LMP", "x"); }, "NEW.LMP"},
+        {"opened to create",
+         [](const std::string& d) { close_file(open_file(d + "/New.Lmp", ACCESS_READ_WRITE, FILE_CREATE)); }, "New.Lmp"},
+        {"renamed in",
+         [](const std::string& d) {
+             write_test_file(d + "/../other.bin", "x");
+             rename_file(d + "/../other.bin", d + "/NEW.lmp");
+         },
+         "NEW.lmp"},
+        {"replaced safely", [](const std::string& d) { replace_file_bytes(d + "/nEW.LMP", "x", "test"); }, "nEW.LMP"},
+        {"copied", [](const std::string& d) {
+             write_test_file(d + "/../source.bin", "x");
+             copy_file_writable(d + "/../source.bin", d + "/NEW.LMP");
+         },
+         "NEW.LMP"},
+        {"folder made afresh", [](const std::string& d) {
+             delete_folder(d, true);
+             makedir(d);
+             write_test_file(d + "/NeW.lmp", "x");  // by another program: the folder is new
+         },
+         "NeW.lmp"},
+        {"told by another program", [](const std::string& d) {
+             write_test_file(d + "/NEW.LMP", "x");
+             note_file_change();
+         },
+         "NEW.LMP"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = at(c.what);
+        ASSERT_EQ(makedir(folder), 0);
+        write_test_file(folder + "/old.lmp", "o");
+        EXPECT_EQ(find_file_anycase(folder + "/new.lmp"), "") << c.what;
+        EXPECT_EQ(find_file_anycase(folder + "/OLD.LMP"), folder + "/old.lmp") << c.what;
+        c.change(folder);
+        EXPECT_EQ(find_file_anycase(folder + "/new.lmp"), folder + "/" + c.found) << c.what;
+    }
+}
+
+TEST_F(Paths, FindFileInAnyCaseNeverAnswersWithAFileThatIsGone) {
+    write_test_file(at("GONE.LMP"), "g");
+    EXPECT_EQ(find_file_anycase(at("gone.lmp")), at("GONE.LMP"));
+    ASSERT_EQ(::unlink(at("GONE.LMP").c_str()), 0);  // behind the player's back
+    EXPECT_EQ(find_file_anycase(at("gone.lmp")), "");
+    // Of two names in other cases, the one still there.
+    write_test_file(at("Two.lmp"), "a");
+    write_test_file(at("TWO.LMP"), "b");
+    note_file_change();
+    const std::string first = find_file_anycase(at("two.lmp"));
+    ASSERT_TRUE(first == at("Two.lmp") || first == at("TWO.LMP")) << first;
+    ASSERT_EQ(::unlink(first.c_str()), 0);
+    EXPECT_EQ(find_file_anycase(at("two.lmp")), first == at("Two.lmp") ? at("TWO.LMP") : at("Two.lmp"));
+}
+
+TEST_F(Paths, FindFileInAnyCaseInTheCurrentFolderFollowsAChangeOfFolder) {
+    ASSERT_EQ(makedir(at("one")), 0);
+    ASSERT_EQ(makedir(at("two")), 0);
+    write_test_file(at("one/Lump.Bin"), "1");
+    write_test_file(at("two/LUMP.BIN"), "2");
+    char start[PATH_MAX];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(at("one").c_str()), 0);
+    note_file_change();  // as the player does when it changes folder
+    EXPECT_EQ(find_file_anycase("lump.bin"), "Lump.Bin");
+    ASSERT_EQ(::chdir(at("two").c_str()), 0);
+    note_file_change();
+    EXPECT_EQ(find_file_anycase("lump.bin"), "LUMP.BIN");
+    ASSERT_EQ(::chdir(start), 0);
+}
+
 TEST_F(Paths, ExtendFileKeepsPosition) {
     write_test_file(at("e.bin"), "ab");
     File* f = open_file(at("e.bin"), ACCESS_READ_WRITE);

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
+#include "foundation/lumpfiles.h"
+#include "foundation/paths.h"
 #include "support/exitguard.h"
 #include "support/capture_screens.h"
+#include "support/lumpbuilder.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -77,6 +81,84 @@ TEST_F(RecordSizes, SetBinsizeWritesOneEntryAndPadsWithZeros) {
     for (int i = 0; i < kRecordSizeCount; ++i) set_binsize(i, curbinsize(i));
     EXPECT_EQ(read_test_file(binsize()).size(), 26u);
     for (int i = 0; i < kRecordSizeCount; ++i) EXPECT_EQ(getbinsize(i), curbinsize(i)) << i;
+}
+
+// The sizes are kept in memory between look-ups: every way the file can
+// change under them must show in the next answer.
+TEST_F(RecordSizes, AChangedFileIsSeenAtTheNextLookUp) {
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& path);
+        int attack, map;  // what getbinsize answers afterwards
+    };
+    const Case cases[] = {
+        {"set", [](const std::string&) { set_binsize(binMAP, 99); }, 560, 99},
+        {"replaced safely",
+         [](const std::string& p) { replace_file_bytes(p, std::string("\x02\x00", 2), "test"); }, 2, 40},
+        {"rewritten", [](const std::string& p) { write_file_bytes(p, std::string("\x04\x00", 2)); }, 4, 40},
+        {"removed", [](const std::string& p) { remove_file(p); }, 0, 40},
+        {"renamed over",
+         [](const std::string& p) {
+             write_test_file(p + ".new", std::string("\x06\x00\x00\x00\x00\x00\x00\x00\x08\x00", 10));
+             rename_file(p + ".new", p);
+         },
+         6, 8},
+        {"unpacked over",
+         [](const std::string& p) {
+             write_test_file(p + ".rpg", lump_entry("binsize.bin", std::string("\x0A\x00", 2)));
+             unlump_all(p + ".rpg", path_folder_part(p), false);
+         },
+         10, 40},
+        {"written by the editor", [](const std::string& p) {
+             write_test_file(p, std::string("\x0C\x00", 2));
+             note_file_change();  // what a message from the editor does
+         },
+         12, 40},
+    };
+    for (const Case& c : cases) {
+        write_test_file(binsize(), std::string("\x30\x02\x54\x00\x20\x00\x22\x00\x44\x00", 10));
+        note_file_change();
+        ASSERT_EQ(getbinsize(binATTACK), 560) << c.what;
+        ASSERT_EQ(getbinsize(binMAP), 68) << c.what;
+        c.change(binsize());
+        EXPECT_EQ(getbinsize(binATTACK), c.attack) << c.what;
+        EXPECT_EQ(getbinsize(binMAP), c.map) << c.what;
+    }
+}
+
+TEST_F(RecordSizes, SettingSizesBetweenLookUpsKeepsTheFileAndTheAnswersAlike) {
+    EXPECT_EQ(getbinsize(binSAY), 400);  // no file yet
+    set_binsize(binSAY, 412);
+    EXPECT_EQ(getbinsize(binSAY), 412);
+    EXPECT_EQ(getbinsize(binATTACK), 0);  // padded with zeros
+    EXPECT_EQ(getbinsize(binITM), 200);   // beyond the file
+    set_binsize(binATTACK, 560);
+    set_binsize(binSAY, 0x10000 + 414);
+    EXPECT_EQ(getbinsize(binATTACK), 560);
+    EXPECT_EQ(getbinsize(binSAY), 414);
+    EXPECT_EQ(read_test_file(binsize()), std::string("\x30\x02", 2) + std::string(14, '\0') + "\x9E\x01");
+    set_fixbit(9, 1);
+    EXPECT_EQ(get_fixbit(9), -1);
+    set_fixbit(9, 0);
+    EXPECT_EQ(get_fixbit(9), 0);
+    EXPECT_EQ(read_test_file(fixbits()), std::string("\0\0", 2));
+}
+
+TEST_F(RecordSizes, AnotherWorkingFolderHasItsOwnSizes) {
+    write_test_file(binsize(), std::string("\x30\x02", 2));
+    write_test_file(fixbits(), std::string("\x01", 1));
+    EXPECT_EQ(getbinsize(binATTACK), 560);
+    EXPECT_EQ(get_fixbit(0), -1);
+    const std::string first = workingdir;
+    ASSERT_EQ(::mkdir(tmp.file("other").c_str(), 0777), 0);
+    workingdir = tmp.file("other");
+    EXPECT_EQ(getbinsize(binATTACK), 0);
+    EXPECT_EQ(get_fixbit(0), 0);
+    ASSERT_TRUE(write_file_bytes(tmp.file("other/BinSize.Bin"), std::string("\x02\x00", 2)));
+    workingdir = first;
+    EXPECT_EQ(getbinsize(binATTACK), 560);
+    workingdir = tmp.file("other");
+    EXPECT_EQ(getbinsize(binATTACK), 2);
 }
 
 TEST_F(RecordSizes, FixBitsReadAndGrow) {

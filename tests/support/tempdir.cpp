@@ -9,6 +9,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
+#include "foundation/filelayer.h"
 #include "foundation/messagescreens.h"
 #include "foundation/osservices.h"
 #include "foundation/services.h"
@@ -19,11 +20,13 @@ TempDir::TempDir() {
     std::string buf = pattern;
     if (!mkdtemp(buf.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
     dir = buf + "/";
+    note_file_change();  // a folder of an earlier test may have had this name
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+    note_file_change();
 }
 
 namespace {
@@ -83,10 +86,14 @@ std::string TempDirTest::read_log() const {
 }
 
 // Test fixtures may use the standard streams directly: they set up and
-// inspect files around the code under test.
+// inspect files around the code under test. A file written here is one
+// another program wrote and told the player about.
 void write_test_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    note_file_change();
 }
 
 std::string read_test_file(const std::string& path) {
