@@ -12,19 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocator; kept out of line so that
-// the compiler does not pair an inlined new with free.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocationcount.h"
 
 namespace {
 

@@ -75,3 +75,7 @@ void give_inventory_items(int32_t item_plus_one, int32_t count) {
 void take_inventory_items(int32_t item_plus_one, int32_t count) {
     if (field_menu_hooks.delete_item) field_menu_hooks.delete_item(item_plus_one, count);
 }
+
+void empty_party_inventory() {
+    if (field_menu_hooks.clear_inventory) field_menu_hooks.clear_inventory();
+}

@@ -39,9 +39,11 @@ struct FieldMenuHooks {
     int32_t (*save_slot_menu)(int32_t mode);
     void (*save_game_to_slot)(int32_t slot);
     void (*rename_hero)(int32_t slot, bool can_cancel);
-    // The bag's routines; items are passed as item id + 1.
+    // The bag's routines; items are passed as item id + 1. clear_inventory
+    // empties every slot.
     void (*add_inventory_items)(int32_t item_plus_one, int32_t count);
     void (*delete_item)(int32_t item_plus_one, int32_t count);
+    void (*clear_inventory)();
 };
 
 extern FieldScriptHooks field_script_hooks;
@@ -66,3 +68,4 @@ void save_game_to_slot(int32_t slot);
 void rename_hero(int32_t slot, bool can_cancel);
 void give_inventory_items(int32_t item_plus_one, int32_t count);  // defaults: nothing
 void take_inventory_items(int32_t item_plus_one, int32_t count);
+void empty_party_inventory();

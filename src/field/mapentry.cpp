@@ -3,6 +3,7 @@
 
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
+#include "field/heromovement.h"
 #include "field/maploading.h"
 #include "field/mapstandins.h"
 #include "field/mapview.h"

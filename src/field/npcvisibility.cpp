@@ -1,11 +1,14 @@
 // npcvisibility.cpp
 #include "field/npcvisibility.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "field/currentmap.h"
 #include "field/tags.h"
 #include "field/walkabouts.h"
+#include "foundation/debuglog.h"
 #include "foundation/typedvectors.h"
 #include "ui/slices.h"
 
@@ -29,3 +32,35 @@ void update_npc_visibility() {
         }
     }
 }
+
+namespace {
+
+constexpr int32_t kKeepPicture = -1;  // set_walkabout_sprite keeps the sprite set
+constexpr int32_t kKeepPalette = -2;  // ... or the palette
+
+void set_shown_instances_sprite(int32_t def, int32_t picture, int32_t palette) {
+    if (def < 0 || def >= INT32_MAX) return;
+    for (NPCInst& inst : npc)
+        if (inst.id == def + 1) set_walkabout_sprite(inst.sl, picture, palette);
+}
+
+}  // namespace
+
+void reloadnpc() {
+    for (size_t i = 0; i < npc.size(); ++i) {
+        NPCInst& inst = npc[i];
+        if (inst.id < 1) continue;
+        if (size_t(inst.id) > npcdefs.size()) {
+            debug("reloadnpc: ignore npc " + std::to_string(i) + " because npc def " + std::to_string(inst.id - 1) +
+                  " is out of range (>" + std::to_string(int64_t(npcdefs.size()) - 1) + ")");
+            continue;
+        }
+        const NPCType& def = npcdefs[size_t(inst.id) - 1];
+        set_walkabout_sprite(inst.sl, def.picture, def.palette);
+        set_slice_visible(inst.sl, -1);
+    }
+}
+
+void set_npcdef_picture(int32_t def, int32_t picture) { set_shown_instances_sprite(def, picture, kKeepPalette); }
+
+void set_npcdef_palette(int32_t def, int32_t palette) { set_shown_instances_sprite(def, kKeepPicture, palette); }

@@ -29,6 +29,8 @@ int32_t gold = 0;
 
 namespace {
 
+constexpr int kDeadStayDeadBit = 4;  // gen(101): healing passes over a dead hero
+
 // Item record words addhero reads.
 constexpr int kItemWeaponAttackWord = 48;  // the weapon's attack + 1
 constexpr int kLevelMPCycle = 36;          // points of one full round of the deal: 1 + 2 + ... + 8
@@ -271,4 +273,16 @@ void clear_party() {
     for (auto& mp : lmp) mp.fill(0);
     hmask = IntArray(0, 2);
     learnmask = IntArray(0, kPartySlots * kLearnMaskWords - 1);
+}
+
+void heal_present_heroes() {
+    for (int s = 0; s < kActiveSlots; ++s) {
+        if (hero[at(s)] <= 0) continue;
+        HeroState& st = herostate[at(s)];
+        if (st.cur[0] <= 0 && readbit(gen, genBits, kDeadStayDeadBit)) continue;
+        st.cur[0] = st.max[0];
+        st.cur[1] = st.max[1];
+        setup_level_mp(s, st.lev);
+    }
+    refresh_party_and_tags();
 }

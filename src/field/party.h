@@ -72,6 +72,10 @@ int32_t average_party_level();
 // After every party change: the automatic tags, the caravan's sprites and
 // what depends on tags.
 void refresh_party_and_tags();
+// Every hero of the active party back to full HP and MP, its level MP
+// dealt again; with gen(101) bit 4 a dead hero stays dead. Then
+// refresh_party_and_tags.
+void heal_present_heroes();
 // When no active slot is occupied: the first hero of the party moves into
 // the first empty active slot. Nothing when the party is empty or no
 // active slot is free.

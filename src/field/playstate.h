@@ -8,6 +8,7 @@
 extern int32_t party_died;         // non-zero: the party has died (or a timer ended the game)
 extern int32_t quit_request;       // 0 none; 1 game over; 2 "Exit" in a load menu a script opened
 extern int32_t pending_load_slot;  // save slot + 1 to load at the end of this tick; 0 none
+extern int32_t lastsaveslot;       // the save slot + 1 saved or loaded last; 0 none
 extern int32_t tick_count;         // game ticks, counted by the script tick; 0 when play starts
 
 // What the map's arrival and the battles leave for the loop and the scripts.

@@ -28,7 +28,6 @@ void restart_point() {
 
 void usedoor(int32_t door) { standin_calls.push_back("usedoor " + std::to_string(door)); }
 
-void heal_present_heroes() { standin_calls.push_back("heal_present_heroes"); }
 
 void shop_menu(int32_t shop) { standin_calls.push_back("shop_menu " + std::to_string(shop)); }
 

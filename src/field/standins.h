@@ -35,8 +35,6 @@ extern void (*standin_restart_point_effect)();
 
 // Goes through door n of the current map.
 void usedoor(int32_t door);
-// The active heroes' HP and MP refilled.
-void heal_present_heroes();
 // Runs shop id until the player leaves.
 void shop_menu(int32_t shop);
 // Asks for the price of a night over the background page; true when paid

@@ -44,11 +44,11 @@ void hang_from_bottom_centre(Slice* sl) {
 // Fully mounted: the vehicle shows alone unless it keeps the leader or the party.
 bool vehicle_hides_heroes() {
     const StandinVehicle& v = standin_vehicle;
-    return v.active && !v.mounting && !v.trigger_cleanup && !v.ahead && !v.keep_leader && !v.keep_party;
+    return v.active && !v.mounting && !v.trigger_cleanup && !v.ahead && !v.dat.keep_leader && !v.dat.keep_party;
 }
 
 bool caravan_shown() {
-    return readbit(gen, genBits, genbitCaterpillar) && (!standin_vehicle.active || !standin_vehicle.keep_leader);
+    return readbit(gen, genBits, genbitCaterpillar) && (!standin_vehicle.active || !standin_vehicle.dat.keep_leader);
 }
 
 Slice* layer_for(Slice* own_layer, const char* what) {
@@ -212,7 +212,7 @@ void update_walkabout_npc_slices() {
             int32_t height = 0;
             if (v.active && v.npc == i) {
                 height = trail.catz[0];
-                show_shadow(inst.sl, height >= 1 && !v.no_shadow);
+                show_shadow(inst.sl, height >= 1 && !v.dat.no_shadow);
             }
             update_walkabout_pos(inst.sl, inst.x, inst.y, height);
             if (inst.sl) inst.sl->Sort = i;

@@ -148,13 +148,13 @@ TEST_F(MapEntry, TheCaravanStacksOnTheLeaderExceptAfterALoad) {
         EXPECT_EQ(trail.catz[p], 0) << p;
     }
 
+    trail.catx[5] = 0;
     trail.catx[7] = 5;
     herowalk[0].xgo = 20;
     herowalk[0].speed = 0;
-    clear_standin_calls();
     prepare_map(false, true);
-    EXPECT_EQ(trail.catx[7], 5) << "a load respaces the trail instead";
-    EXPECT_TRUE(called("respace_caterpillar_trail"));
+    EXPECT_EQ(trail.catx[7], 40) << "a load respaces the trail instead: 0 .. 100 in fifths";
+    EXPECT_EQ(trail.catx[5], 0);
     EXPECT_EQ(herowalk[0].xgo, 0);
     EXPECT_EQ(herowalk[0].speed, 4);
 }
@@ -231,7 +231,9 @@ TEST_F(MapEntry, MusicFollowsTheMapUnlessSuspended) {
 
 TEST_F(MapEntry, ADoorIntoTheSameMapKeepsTheVehicleAnotherMapDismounts) {
     enter_start_map();
-    standin_vehicle = {true, 10, 3};
+    standin_vehicle.active = true;
+    standin_vehicle.elevation = 10;
+    standin_vehicle.speed = 3;  // stored 3
     clear_standin_calls();
     curmap.same = -1;
     prepare_map(false, false);

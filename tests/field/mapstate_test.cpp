@@ -165,7 +165,6 @@ TEST_F(MapState, PartSetsRunInBitOrder) {
     EXPECT_EQ(tilesets[1]->num, 3) << "the general data brings its tilesets";
     EXPECT_TRUE(SliceTable.MapLayer[1]->Visible) << "the tile layers came after the general data";
     EXPECT_EQ(GetMapSliceData(SliceTable.MapLayer[1])->tiles, &maptiles[1]);
-    EXPECT_EQ(std::count(standin_calls.begin(), standin_calls.end(), "reloadnpc"), 1);
     EXPECT_EQ(slice_parent(npc[1].sl), npc_layer()) << "the NPCs' walkabouts under their layer";
 }
 

@@ -519,15 +519,17 @@ TEST_F(TextBoxes, InnsAndHealing) {
             box.shop = shop;
             save(1, box);
             showtextbox(1);
+            put(0, 0);
+            herostate[0].max[0] = 30;
+            herostate[0].cur[0] = 5;
             standin_inn_paid = paid;
             clear_standin_calls();
             advance_textbox();
             std::vector<std::string> want;
             if (shop < 0) want.push_back("inn_screen 25 page");
-            if (shop == 0 || paid) want.push_back("heal_present_heroes");
             if (shop < 0 && paid) want.push_back("request_fade_in 0");
-            EXPECT_EQ(called_among({"inn_screen 25 page", "heal_present_heroes", "request_fade_in 0"}), want)
-                << shop << " " << paid;
+            EXPECT_EQ(called_among({"inn_screen 25 page", "request_fade_in 0"}), want) << shop << " " << paid;
+            EXPECT_EQ(herostate[0].cur[0], shop == 0 || paid ? 30 : 5) << "healed: " << shop << " " << paid;
         }
     }
     EXPECT_EQ(vpages.size() > 4 ? vpages[4] : nullptr, nullptr) << "the page copy is freed";

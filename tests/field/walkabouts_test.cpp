@@ -225,8 +225,8 @@ TEST_F(Walkabouts, ARiddenVehicleHidesTheParty) {
         {"still mounting", riding([](StandinVehicle& v) { v.mounting = true; }), {true, true, true, true}},
         {"in the cleanup", riding([](StandinVehicle& v) { v.trigger_cleanup = true; }), {true, true, true, true}},
         {"moving ahead", riding([](StandinVehicle& v) { v.ahead = true; }), {true, true, true, true}},
-        {"keep the leader", riding([](StandinVehicle& v) { v.keep_leader = true; }), {true, false, false, false}},
-        {"keep the party", riding([](StandinVehicle& v) { v.keep_party = true; }), {true, true, true, true}},
+        {"keep the leader", riding([](StandinVehicle& v) { v.dat.keep_leader = true; }), {true, false, false, false}},
+        {"keep the party", riding([](StandinVehicle& v) { v.dat.keep_party = true; }), {true, true, true, true}},
     };
     for (const Case& c : cases) {
         standin_vehicle = c.v;
@@ -263,7 +263,7 @@ TEST_F(Walkabouts, TheVehiclesShadowShowsWhileItIsUp) {
         standin_vehicle = StandinVehicle{};
         standin_vehicle.active = c.riding;
         standin_vehicle.npc = 4;
-        standin_vehicle.no_shadow = c.no_shadow;
+        standin_vehicle.dat.no_shadow = c.no_shadow;
         trail.catz[0] = c.height;
         shadow_of(npc[4].sl)->Visible = 0;
         update_walkabouts();

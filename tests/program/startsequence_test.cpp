@@ -100,7 +100,7 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",
-                  "delete_item"}));
+                  "delete_item", "clear_inventory"}));
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));

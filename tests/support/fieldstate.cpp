@@ -75,7 +75,7 @@ void reset_field_state() {
     reset_plot_timers();
     for (PlotTimer& t : timers) t.finish_tick = 0;
     plotstrings.fill(PlotString{});
-    party_died = quit_request = pending_load_slot = tick_count = 0;
+    party_died = quit_request = pending_load_slot = tick_count = lastsaveslot = 0;
     clear_textbox_state();  // while the box's slices are still in the tree
     reset_map_state();
     clear_standin_calls();
