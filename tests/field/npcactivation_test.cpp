@@ -178,13 +178,6 @@ TEST_F(NPCActivation, AVehicleIsMountedWhereItsRuleAllows) {
     EXPECT_NE(LookupSlice(SL_WALKABOUT_SHADOW_COMPONENT, npc[3].sl), nullptr) << "the vehicle gets a shadow";
 }
 
-// The sprite set and palette instance i's walkabout shows; -1, -1 without one.
-std::pair<int32_t, int32_t> walkabout_look(int i) {
-    const Slice* sprite = LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, npc[size_t(i)].sl);
-    const SpriteSliceData* d = sprite ? GetSpriteSliceData(const_cast<Slice*>(sprite)) : nullptr;
-    return d ? std::pair<int32_t, int32_t>{d->record, d->pal} : std::pair<int32_t, int32_t>{-1, -1};
-}
-
 TEST_F(NPCActivation, ReloadingThePicturesSkipsAndLogsAMissingDefinition) {
     NPCType def;
     def.picture = 5;
@@ -193,7 +186,6 @@ TEST_F(NPCActivation, ReloadingThePicturesSkipsAndLogsAMissingDefinition) {
     place_npc(1, 0, 2, 2).id = 4;
     place_npc(2, 0, 3, 3).id = -1;  // hidden
     reloadnpc();
-    (void)walkabout_look;  // see the report: the look of instance 0 is to be checked again
     EXPECT_NE(read_log().find("reloadnpc: ignore npc 1 because npc def 3 is out of range (>0)"), std::string::npos);
 
     clear_standin_calls();
