@@ -33,7 +33,6 @@ constexpr int32_t kCauseTouch = 1;
 
 bool suspended(int bit) { return (gen[genSuspendBits] >> bit) & 1; }
 
-int32_t gmap_word(int i) { return i >= gmap.lbound() && i <= gmap.ubound() ? gmap[i] : 0; }
 
 size_t point_of(int32_t walker) { return size_t(walker) * kTrailRankSpacing; }
 

@@ -6,6 +6,7 @@
 #include "field/heromovement.h"
 #include "field/maploading.h"
 #include "field/mapstandins.h"
+#include "field/mapview.h"
 #include "field/mapstate.h"
 #include "field/party.h"
 #include "field/playstate.h"

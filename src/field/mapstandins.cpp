@@ -11,35 +11,16 @@ namespace {
 void record(const std::string& call) {
     if (record_map_standin_calls) standin_calls.push_back(call);
 }
-std::string str(int32_t n) { return std::to_string(n); }
 
 }  // namespace
 
 StandinVehicle standin_vehicle;
 bool record_map_standin_calls = true;
 
-void recreate_map_slices() { record("recreate_map_slices"); }
-void refresh_map_slice() { record("refresh_map_slice"); }
-void refresh_map_slice_tilesets() { record("refresh_map_slice_tilesets"); }
-Slice* hero_layer() { return nullptr; }
-Slice* npc_layer() { return nullptr; }
-
-Slice* create_walkabout_slices(Slice*) {
-    record("create_walkabout_slices");
-    return nullptr;
-}
-
-void set_walkabout_sprite(Slice*, int32_t picture, int32_t palette) {
-    record("set_walkabout_sprite " + str(picture) + " " + str(palette));
-}
-
-void load_layer_tilesets(bool reset_anim) { record(std::string("load_layer_tilesets ") + (reset_anim ? "1" : "0")); }
-
 void forced_dismount() {
     record("forced_dismount");
     standin_vehicle = StandinVehicle{};
 }
-
 
 void reset_vehicle_state() {
     record("reset_vehicle_state");
@@ -65,9 +46,6 @@ bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt) {
     default: return dflt;
     }
 }
-
-void create_walkabout_shadow(Slice*) { record("create_walkabout_shadow"); }
-
 
 void reset_map_standins() {
     standin_vehicle = StandinVehicle{};

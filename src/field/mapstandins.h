@@ -1,25 +1,11 @@
 // mapstandins.h - stand-ins for what entering a map asks of field routines
-// still to be written: the map's slices and walkabouts, the layer tilesets,
-// the NPCs' walkabouts, the vehicle and the editor's map backups. Each
+// still to be written: the vehicle and the editor's map backups. Each
 // records its call in standin_calls (field/standins.h), so that tests see
 // what was asked.
 #pragma once
 #include <cstdint>
 
 #include "gamedata/vehicles.h"
-
-struct Slice;
-
-// Map slices and walkabouts.
-void recreate_map_slices();
-void refresh_map_slice();
-void refresh_map_slice_tilesets();
-Slice* hero_layer();  // null
-Slice* npc_layer();   // null
-Slice* create_walkabout_slices(Slice* parent);  // null
-void set_walkabout_sprite(Slice* walkabout, int32_t picture, int32_t palette);
-// The tilesets of every map layer; reset_anim restarts their animations.
-void load_layer_tilesets(bool reset_anim);
 
 // The vehicle ridden, as tests set it: none by default.
 struct StandinVehicle {
@@ -50,9 +36,6 @@ bool vehicle_is_busy();
 // 1 A, 2 B, 3 A and B, 4 A or B, 5 not A, 6 not B, 7 neither, 8 always;
 // any other rule gives dflt.
 bool vehicle_pass_rule(int32_t rule, int32_t tile_bits, bool dflt);
-void create_walkabout_shadow(Slice* walkabout);
-
-
 
 // Off while a benchmark measures what a tick allocates.
 extern bool record_map_standin_calls;

@@ -10,6 +10,7 @@
 #include "field/fieldhooks.h"
 #include "field/mapgeometry.h"
 #include "field/mapstandins.h"
+#include "field/walkabouts.h"
 #include "field/menustack.h"
 #include "field/standins.h"
 #include "field/tags.h"

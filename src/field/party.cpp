@@ -14,7 +14,7 @@
 #include "field/fieldhooks.h"
 #include "field/menustack.h"
 #include "field/npcvisibility.h"
-#include "field/standins.h"
+#include "field/walkabouts.h"
 
 std::array<int32_t, kPartySlots> hero{};
 std::array<std::string, kPartySlots> names{};

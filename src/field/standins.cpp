@@ -11,8 +11,6 @@ void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
 
-void refresh_caravan_sprites() { standin_calls.push_back("refresh_caravan_sprites"); }
-
 void quit_playing_prompt() { standin_calls.push_back("quit_playing_prompt"); }
 
 int32_t leader_x() { return 0; }

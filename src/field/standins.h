@@ -1,9 +1,8 @@
-// standins.h - stand-ins for field routines still to be written (the
-// caravan's sprites, the quit prompt, the leader's position, the restart
-// point of play, healing the party) and for what the start-up and the
-// text boxes ask of the script engine, the save slots, the shops, the inn
-// and the battle: each records its call in standin_calls, so that tests see
-// what the code asked for
+// standins.h - stand-ins for field routines still to be written (the quit
+// prompt, the leader's position, the restart point of play) and for what
+// the start-up and the text boxes ask of the script engine, the save slots,
+// the shops, the inn and the battle: each records its call in standin_calls,
+// so that tests see what the code asked for
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,7 +13,6 @@
 extern std::vector<std::string> standin_calls;
 void clear_standin_calls();
 
-void refresh_caravan_sprites();
 void quit_playing_prompt();
 // The leader's position in map pixels (trail point 0).
 int32_t leader_x();

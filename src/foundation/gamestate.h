@@ -121,6 +121,7 @@ constexpr int genbitSkipLoadMenu = 12;
 // Option bits, bit set based at genBits2.
 constexpr int genbit2PushableNPCBug = 0;    // "Simulate pushable NPC bug"
 constexpr int genbit2OldFailVsResist = 9;   // "Simulate old fail vs. element resist bit"
+constexpr int genbit2RecreateMapSlices = 11;  // every map entry builds the map's slices anew
 constexpr int genbit2Format5 = 12;          // set when data is brought to format 5
 // The same bit: a harm tile under the lone shown leader hurts the whole active party.
 constexpr int genbit2HarmHurtsParty = 12;

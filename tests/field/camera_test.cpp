@@ -32,14 +32,10 @@ protected:
         std::fill(gmap.items.begin(), gmap.items.end(), 0);
         init_video_state();
         init_sprite_types();
-        SetupGameSlices();
         mapsize = {40, 30};
         for (int w = genCameraMode; w <= genCameraArg4; ++w) gen[w] = 0;
     }
     void TearDown() override {
-        DestroyGameSlices(0);  // the walkabouts made under it go with it
-        for (HeroWalker& w : herowalk) w.sl = nullptr;
-        for (NPCInst& n : npc) n.sl = nullptr;
         for (size_t i = 0; i < vpages.size(); ++i)
             if (vpages[i]) freepage(int32_t(i));
         gmap = saved_gmap;
@@ -172,6 +168,7 @@ TEST_F(Camera, FollowsTheNamedWalkerOrNPCAndStaysForOneThatIsNotThere) {
 
 TEST_F(Camera, ANullWalkaboutIsReportedAndLeavesTheCamera) {
     camera = {17, 19};
+    DeleteSlice(&herowalk[1].sl);
     set_mode(cameraFollowHero, 1);
     EXPECT_EQ(camera_after_update(), (XYPair{17, 19}));
     EXPECT_NE(read_log().find("NULL walkabout slice in center_camera_on_walkabout"), std::string::npos);

@@ -8,6 +8,8 @@
 #include "field/currentmap.h"
 #include "field/maploading.h"
 #include "field/mapstandins.h"
+#include "field/tilesetcache.h"
+#include "field/walkabouts.h"
 #include "field/playstate.h"
 #include "field/runstate.h"
 #include "field/standins.h"
@@ -21,6 +23,9 @@
 #include "presentation/tilemapdraw.h"
 #include "support/mapfixture.h"
 #include "support/zonebuilder.h"
+#include "ui/gameslices.h"
+#include "ui/mapslices.h"
+#include "ui/slices.h"
 
 namespace {
 
@@ -68,7 +73,14 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
     EXPECT_EQ(doors[0].x, 5);
     EXPECT_EQ(doors[0].bits, 1);
     EXPECT_TRUE(temp_files().empty()) << "the first map after a reset saves nothing";
-    EXPECT_TRUE(called("recreate_map_slices"));
+    // The map's slices show its two layers; the shown NPCs have walkabouts.
+    EXPECT_EQ(GetMapSliceData(SliceTable.MapLayer[0])->tiles, &maptiles[0]);
+    EXPECT_EQ(GetMapSliceData(SliceTable.MapLayer[1])->tiles, &maptiles[1]);
+    EXPECT_FALSE(SliceTable.MapLayer[2]->Visible);
+    EXPECT_EQ(SliceTable.MapRoot->Width, 400);
+    EXPECT_EQ(SliceTable.MapRoot->Height, 240);
+    EXPECT_EQ(slice_parent(npc[1].sl), npc_layer());
+    EXPECT_EQ(npc[2].sl, nullptr);
     EXPECT_TRUE(called("forced_dismount"));
     EXPECT_EQ(textbox_state.sayer, -1);
     EXPECT_FALSE(file_exists(tmpdir + "mapbackup.t")) << "only while spawned by the editor";
@@ -175,6 +187,7 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     set_map_word(0, gmapAfterBattleScript, 6);
     enter_start_map();
     npc[1].x = 99;
+    npc[1].sl->Extra0 = 77;  // a new walkabout would not carry it
     trail.catx[5] = 123;
     notify_ticks = 0;
     notify_text.clear();
@@ -187,7 +200,7 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     EXPECT_EQ(trail.catx[5], 123);
     EXPECT_EQ(notify_ticks, 0);
     EXPECT_EQ(notify_text, "");
-    EXPECT_FALSE(called("recreate_map_slices"));
+    EXPECT_EQ(npc[1].sl->Extra0, 77) << "the map's slices are not made again";
     EXPECT_FALSE(called("forced_dismount"));
     EXPECT_EQ(current_song, 4);
     ASSERT_EQ(recorded_triggers.size(), 1u);
@@ -264,7 +277,12 @@ TEST_F(MapEntry, ResetStateAndTheStartMap) {
     EXPECT_EQ(song_before_battle, -1);
     EXPECT_GE(random_battle_countdown, 40);
     EXPECT_LE(random_battle_countdown, 159);
-    EXPECT_EQ(std::count(standin_calls.begin(), standin_calls.end(), "create_walkabout_slices"), 4);
+    for (const HeroWalker& w : herowalk) {
+        ASSERT_NE(w.sl, nullptr);
+        EXPECT_EQ(slice_parent(w.sl), SliceTable.HeroLayer);
+        EXPECT_NE(LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, w.sl), nullptr);
+    }
+    EXPECT_EQ(SliceTable.HeroLayer->NumChildren, 4) << "the walkabouts made before are gone";
 }
 
 TEST_F(MapEntry, DoorsAreReadOnlyFromDataFormatTwo) {
@@ -321,13 +339,15 @@ TEST_F(MapEntry, LoadmapPartsRunsTheChosenLoadersInBitOrder) {
     enter_start_map();
     writeblock(maptiles[0], 1, 1, 200);
     npc[0].x = 7;
-    clear_standin_calls();
+    EXPECT_FALSE(SliceTable.MapLayer[1]->Visible);
+    set_map_word(0, gmapLayerVisible, 1);
+    set_map_word(0, gmapLayer0Tileset + 1, 4);
     loadmap_parts(0, mapstateTiles | mapstateGmap);
     EXPECT_EQ(readblock(maptiles[0], 1, 1), uint8_t(tiles_of(0)[21]));
     EXPECT_EQ(npc[0].x, 7) << "NPC locations not chosen";
-    ASSERT_GE(standin_calls.size(), 2u);
-    EXPECT_EQ(standin_calls.front(), "load_layer_tilesets 1") << "the general data comes first";
-    EXPECT_EQ(standin_calls.back(), "refresh_map_slice");
+    ASSERT_NE(tilesets[1], nullptr);
+    EXPECT_EQ(tilesets[1]->num, 3) << "the general data brings the layers' tilesets";
+    EXPECT_TRUE(SliceTable.MapLayer[1]->Visible) << "the tile layers came after the general data";
 }
 
 }  // namespace

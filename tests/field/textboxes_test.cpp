@@ -16,6 +16,7 @@
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/tilesetcache.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
 #include "gamedata/herodefs.h"
@@ -72,7 +73,7 @@ protected:
             saveherodata(h, id);
         }
         write_items(game, item_records(gen[genMaxItem] + 1));  // the heroes' default weapon, item 0
-        SetupGameSlices();
+        // The game's slice tree comes from FieldTest, with the walkabouts in it.
         field_script_hooks.read_global = [](int32_t n) { return n == 5 ? 42 : 0; };
         calls_of_hooks();
         current_song = -1;
@@ -80,7 +81,9 @@ protected:
     void TearDown() override {
         close_all_menus();
         clear_textbox_state();
-        DestroyGameSlices(0);
+        // The layers' tilesets hold sprite-cache references, which closing
+        // the graphics would find leaked.
+        free_tileset_cache(tilesets);
         close_audio();
         for (size_t i = 0; i < vpages.size(); ++i)
             if (vpages[i]) freepage(int32_t(i));
