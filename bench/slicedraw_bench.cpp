@@ -23,6 +23,7 @@
 
 #include "bench_ratio.h"
 #include "benchfiles.h"
+#include "benchsprites.h"
 #include "foundation/gamestate.h"
 #include "foundation/textutil.h"
 #include "presentation/drawing.h"
@@ -83,12 +84,7 @@ struct Field {
     Field() {
         folder = make_bench_folder();
         if (folder.empty()) return;
-        workingdir = folder + "/";
-        lumpbase = folder + "/game";
-        init_video_state();
-        init_sprite_types();
-        sprite_cache_init();
-        palette16_init_cache();
+        start_bench_sprites(folder);
         IntArray font;
         get_default_font(font);
         setfonts_from_legacy(font);
@@ -118,17 +114,7 @@ struct Field {
     // sprite cache; default palettes and a palette file, as a game has.
     void make_game_files() {
         write_border_set_files(lumpbase, workingdir);
-        std::string defpal4;
-        for (int s = 0; s < kSets; ++s) defpal4 += std::string{char(s % 3), 0};
-        write_bench_file(workingdir + "defpal4.bin", defpal4);
-        write_bench_file(lumpbase + ".pal", palette_lump_bytes(3, 40));
-        for (int s = 0; s < kSets; ++s) {
-            Frame* f = frame_new(20, 20, 8);
-            for (int i = 0; i < 8; ++i)
-                for (int p = 0; p < 400; ++p) f[i].image[p] = uint8_t((p / 20 + p % 20 + i + s) % 16 < 4 ? 0 : p % 15 + 1);
-            sprite_add_cache(kWalkaboutType * kSpriteKeyTypeStep + s, f);
-            frame_unload(&f);
-        }
+        cache_bench_walkabout_sets(kSets);
     }
 
     void make_map() {

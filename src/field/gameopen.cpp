@@ -10,8 +10,10 @@
 
 #include "field/editorchannel.h"
 #include "field/maploading.h"
+#include "field/mapview.h"
 #include "field/runstate.h"
 #include "field/standins.h"
+#include "field/tilesetcache.h"
 #include "foundation/arrayfiles.h"
 #include "foundation/debuglog.h"
 #include "foundation/filelayer.h"
@@ -180,6 +182,10 @@ void load_chosen_game() {
     reset_script_state();
     free_value_stack();
     create_value_stack();
+    // A tree left from a game before goes with the walkabouts that point
+    // into it; its layers' tilesets are that game's pictures.
+    delete_all_walkabout_slices();
+    free_tileset_cache(tilesets);
     SetupGameSlices();
     init_hero_walkabouts();
 }

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "field/currentmap.h"
+#include "field/doorways.h"
+#include "field/encounters.h"
 #include "field/fieldhooks.h"
+#include "field/harmtiles.h"
 #include "field/mapgeometry.h"
 #include "field/mapstandins.h"
 #include "field/npcactivation.h"
@@ -15,10 +18,12 @@
 #include "field/playstate.h"
 #include "field/vehicles.h"
 #include "field/walkercollision.h"
+#include "field/zones.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
 
 bool walk_through_walls = false;
+StepOps step_ops = {harm_tile_step, use_door_under_hero, encounter_step};
 
 namespace {
 
@@ -29,7 +34,6 @@ constexpr int32_t kCauseTouch = 1;
 
 bool suspended(int bit) { return (gen[genSuspendBits] >> bit) & 1; }
 
-int32_t gmap_word(int i) { return i >= gmap.lbound() && i <= gmap.ubound() ? gmap[i] : 0; }
 
 size_t point_of(int32_t walker) { return size_t(walker) * kTrailRankSpacing; }
 
@@ -177,13 +181,13 @@ void update_heroes(bool initial) {
     for (int n = 0; n < caravan; ++n) {
         const int k = suspended(suspendCaterpillar) ? n : 0;
         // The walker's zone list is visited here too; entering a zone does nothing.
-        if (didmove[size_t(k)] && on_tile_grid(herowalk[size_t(k)])) harm_tile_step(n);
+        if (didmove[size_t(k)] && on_tile_grid(herowalk[size_t(k)])) step_ops.harm_tile(n);
     }
 
     if (!on_tile_grid(herowalk[0]) || !(didmove[0] || initial)) return;
     step_on_npcs();
-    if (didmove[0]) use_door_under_hero();
-    encounter_step();
+    if (didmove[0]) step_ops.door();
+    step_ops.encounter();
     each_step_script();
 }
 

@@ -12,6 +12,17 @@
 // Heroes walk through walls (a debug key toggles it).
 extern bool walk_through_walls;
 
+// What a completed step sets off besides the NPCs and the map's script: the
+// harm tile under caravan walker n, the door under the leader, the count
+// towards a random battle. The game keeps the field's own routines; tests
+// put recorders here to see which steps fire.
+struct StepOps {
+    void (*harm_tile)(int32_t walker);
+    void (*door)();
+    void (*encounter)();
+};
+extern StepOps step_ops;
+
 // One tick of the party's movement. initial is set for the single call
 // before the first tick of a new or loaded game: the leader's tile then
 // counts as a step just completed (but no door is used).

@@ -29,7 +29,8 @@ int32_t wrap_one(int32_t v, int32_t period) {
     return int32_t((p + int64_t(v) % p) % p);
 }
 
-// The drawn page's size; the 320 x 200 screen while no page is drawn on.
+}  // namespace
+
 void drawn_page_size(int32_t& w, int32_t& h) {
     w = 320;
     h = 200;
@@ -38,8 +39,6 @@ void drawn_page_size(int32_t& w, int32_t& h) {
         h = vpages[size_t(dpage)]->h;
     }
 }
-
-}  // namespace
 
 bool map_wraps() { return gmap.ubound() >= gmapEdgeMode && gmap[gmapEdgeMode] == kEdgeWrap; }
 

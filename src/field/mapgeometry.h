@@ -38,3 +38,6 @@ int32_t wrapped_screen_offset(int32_t offset, int32_t view, int32_t period);
 // view) when edge_mode is 1. Always true.
 bool map_to_screen(int32_t x, int32_t y, int32_t& screen_x, int32_t& screen_y, int32_t period_x, int32_t period_y,
                    int32_t edge_mode);
+
+// The drawn page's size; the 320 x 200 screen while no page is drawn on.
+void drawn_page_size(int32_t& w, int32_t& h);

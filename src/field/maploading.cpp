@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
+#include "field/encounters.h"
 #include "field/mapgeometry.h"
 #include "field/mapstandins.h"
+#include "field/mapview.h"
 #include "field/npcvisibility.h"
 #include "field/playstate.h"
 #include "field/standins.h"
+#include "field/tilesetcache.h"
+#include "field/walkabouts.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
@@ -16,6 +20,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/tilemapdraw.h"
+#include "ui/slices.h"
 
 namespace {
 
@@ -49,7 +54,7 @@ int map_record_words() {
 
 void finish_gmap_load() {
     if (gmap[gmapLayersBelowWalkabouts] == 0) gmap[gmapLayersBelowWalkabouts] = 2;
-    load_layer_tilesets(true);
+    load_layer_tilesets(tilesets, gmap, true);
     refresh_map_slice_tilesets();
     const int32_t edge = gmap[gmapEdgeMode];
     if (edge == 0 || edge == 1) set_outside_tile(-1);
@@ -158,9 +163,14 @@ void init_hero_walkabouts() {
     init_current_map(curmap);
     last_battle_won = 0;
     song_before_battle = -1;
-    restart_random_battle_countdown();
+    reset_random_battle_countdown();
     mouse_enabled = 0;
-    for (HeroWalker& w : herowalk) w.sl = create_walkabout_slices(hero_layer());
+    // A walkabout left from the game before would stay in the hero layer,
+    // drawn where it last stood.
+    for (HeroWalker& w : herowalk) {
+        DeleteSlice(&w.sl);
+        w.sl = create_walkabout_slices(hero_layer());
+    }
 }
 
 void load_map_doors(int32_t map) {

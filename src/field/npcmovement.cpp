@@ -12,6 +12,7 @@
 #include "field/npcactivation.h"
 #include "field/textboxes.h"
 #include "field/walkercollision.h"
+#include "field/zones.h"
 #include "foundation/gamestate.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr int32_t kChaseChance = 100;
 
 bool suspended(int bit) { return (gen[genSuspendBits] >> bit) & 1; }
 
-int32_t gmap_word(int i) { return i >= gmap.lbound() && i <= gmap.ubound() ? gmap[i] : 0; }
 
 int32_t turned(int32_t d, int32_t quarter_turns) { return ((d + quarter_turns) % 4 + 4) % 4; }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "field/currentmap.h"
-#include "field/mapstandins.h"
 #include "field/tags.h"
+#include "field/walkabouts.h"
 #include "foundation/debuglog.h"
 #include "foundation/typedvectors.h"
 #include "ui/slices.h"

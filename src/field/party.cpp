@@ -14,7 +14,7 @@
 #include "field/fieldhooks.h"
 #include "field/menustack.h"
 #include "field/npcvisibility.h"
-#include "field/standins.h"
+#include "field/walkabouts.h"
 
 std::array<int32_t, kPartySlots> hero{};
 std::array<std::string, kPartySlots> names{};
@@ -285,4 +285,12 @@ void heal_present_heroes() {
         setup_level_mp(s, st.lev);
     }
     refresh_party_and_tags();
+}
+
+bool party_wiped_out() {
+    for (int s = 0; s < kActiveSlots; ++s) {
+        const HeroState& h = herostate[at(s)];
+        if (hero[at(s)] > 0 && (h.cur[kStatHP] > 0 || h.max[kStatHP] < 1)) return false;
+    }
+    return true;
 }

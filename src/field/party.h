@@ -107,3 +107,8 @@ int32_t first_free_party_slot();
 
 // Every slot empty and cleared.
 void clear_party();
+
+constexpr int kStatHP = 0;  // index of HP in HeroState's cur and max
+// No hero of the active party is alive (HP above 0, or a maximum HP below 1,
+// which cannot die); also true for an empty active party.
+bool party_wiped_out();

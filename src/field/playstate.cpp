@@ -1,20 +1,20 @@
 // playstate.cpp
 #include "field/playstate.h"
 
-#include "foundation/randomgen.h"
-
 int32_t party_died = 0;
 int32_t quit_request = 0;
 int32_t pending_load_slot = 0;
 int32_t lastsaveslot = 0;
 int32_t tick_count = 0;
 
+bool fadein_pending = false;
+int32_t fadein_delay = 0;
+bool harm_tile_flash = false;
+
 int32_t last_battle_won = 0;
 int32_t song_before_battle = -1;
 int32_t random_battle_countdown = 0;
 int32_t mouse_enabled = 0;
-
-void restart_random_battle_countdown() { random_battle_countdown = rand_spread(100, 60); }
 
 std::string notify_text;
 int32_t notify_ticks = 0;

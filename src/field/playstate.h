@@ -11,13 +11,15 @@ extern int32_t pending_load_slot;  // save slot + 1 to load at the end of this t
 extern int32_t lastsaveslot;       // the save slot + 1 saved or loaded last; 0 none
 extern int32_t tick_count;         // game ticks, counted by the script tick; 0 when play starts
 
+// What the loop does with the next drawn frame.
+extern bool fadein_pending;    // fade in to the master palette once fadein_delay ticks have passed
+extern int32_t fadein_delay;
+extern bool harm_tile_flash;   // fill the next frame once with the map's harm-tile flash colour
+
 // What the map's arrival and the battles leave for the loop and the scripts.
 extern int32_t last_battle_won;          // -1 when the last battle was won, else 0
 extern int32_t song_before_battle;       // the song that played when the battle began, -1 none
 extern int32_t random_battle_countdown;  // steps left until a random encounter
-// A fresh count after a battle, a map's first entry or a ride: 100 steps,
-// give or take 60 per cent.
-void restart_random_battle_countdown();
 extern int32_t mouse_enabled;            // a script asked for the mouse
 
 // A caption the loop shows at the bottom of the map view while notify_ticks > 0.

@@ -1,4 +1,19 @@
 // plotstrings.cpp
 #include "field/plotstrings.h"
 
+#include "presentation/textprint.h"
+#include "presentation/videopages.h"
+
 std::array<PlotString, kPlotStrings> plotstrings{};
+
+void draw_plotstrings() {
+    for (const PlotString& s : plotstrings) {
+        if (!(s.bits & kPlotStringShown)) continue;
+        if (s.bits & kPlotStringPlain) {
+            set_text_color(s.col, s.bgcol);
+            print_plain(s.text, s.x, s.y, dpage);
+        } else {
+            print_outlined(s.text, s.x, s.y, s.col, dpage);
+        }
+    }
+}

@@ -1,5 +1,6 @@
 // plotstrings.h - the script strings: 100 texts that scripts place on the
-// field's screen, and that timers fill with their remaining time
+// field's screen, and that timers fill with their remaining time; and their
+// drawing on every field frame
 #pragma once
 #include <array>
 #include <cstdint>
@@ -21,3 +22,7 @@ struct PlotString {
 };
 
 extern std::array<PlotString, kPlotStrings> plotstrings;
+
+// Draws every shown string on the drawn page: plain text in its colour on
+// bgcol with kPlotStringPlain, else outlined in its colour.
+void draw_plotstrings();

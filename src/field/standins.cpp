@@ -1,14 +1,15 @@
 // standins.cpp
 #include "field/standins.h"
 
+#include "field/playstate.h"
+
 std::vector<std::string> standin_calls;
 bool standin_inn_paid = false;
 int32_t standin_battle_won = 0;
+void (*standin_battle_effect)() = nullptr;
 void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
-
-void refresh_caravan_sprites() { standin_calls.push_back("refresh_caravan_sprites"); }
 
 void quit_playing_prompt() { standin_calls.push_back("quit_playing_prompt"); }
 
@@ -17,7 +18,11 @@ int32_t leader_y() { return 0; }
 
 void init_save_paths() { standin_calls.push_back("init_save_paths"); }
 
-void request_fade_in(int32_t ticks) { standin_calls.push_back("request_fade_in " + std::to_string(ticks)); }
+void request_fade_in(int32_t ticks) {
+    standin_calls.push_back("request_fade_in " + std::to_string(ticks));
+    fadein_pending = true;
+    fadein_delay = ticks;
+}
 
 void reset_script_state() { standin_calls.push_back("reset_script_state"); }
 
@@ -27,8 +32,6 @@ void restart_point() {
     standin_calls.push_back("restart_point");
     if (standin_restart_point_effect) standin_restart_point_effect();
 }
-
-void usedoor(int32_t door) { standin_calls.push_back("usedoor " + std::to_string(door)); }
 
 
 void shop_menu(int32_t shop) { standin_calls.push_back("shop_menu " + std::to_string(shop)); }
@@ -40,5 +43,6 @@ bool inn_screen(int32_t price, int32_t background_page) {
 
 int32_t battle(int32_t formation) {
     standin_calls.push_back("battle " + std::to_string(formation));
+    if (standin_battle_effect) standin_battle_effect();
     return standin_battle_won;
 }

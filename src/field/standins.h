@@ -1,20 +1,18 @@
-// standins.h - stand-ins for field routines still to be written (the
-// caravan's sprites, the quit prompt, the leader's position, the restart
-// point of play, doors, healing the party) and for what the start-up and the
-// text boxes ask of the script engine, the save slots, the shops, the inn
-// and the battle: each records its call in standin_calls, so that tests see
-// what the code asked for
+// standins.h - stand-ins for field routines still to be written (the quit
+// prompt, the leader's position, the restart point of play) and for what
+// the start-up and the text boxes ask of the script engine, the save slots,
+// the shops, the inn and the battle: each records its call in standin_calls,
+// so that tests see what the code asked for
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // One entry per call, in order: the routine's name, then its arguments
-// separated by blanks ("usedoor 5").
+// separated by blanks ("shop_menu 5").
 extern std::vector<std::string> standin_calls;
 void clear_standin_calls();
 
-void refresh_caravan_sprites();
 void quit_playing_prompt();
 // The leader's position in map pixels (trail point 0).
 int32_t leader_x();
@@ -22,7 +20,8 @@ int32_t leader_y();
 
 // The save folder of the game.
 void init_save_paths();
-// The next frame shown fades in (the field's loop carries it out).
+// The next frame shown fades in (the field's loop carries it out): the
+// stand-in records itself and sets fadein_pending and fadein_delay.
 void request_fade_in(int32_t ticks);
 // No script running, the script cache's statistics cleared, the script
 // state reset.
@@ -35,14 +34,15 @@ void restart_point();
 // What restart_point does after recording itself; empty: nothing.
 extern void (*standin_restart_point_effect)();
 
-// Goes through door n of the current map.
-void usedoor(int32_t door);
 // Runs shop id until the player leaves.
 void shop_menu(int32_t shop);
 // Asks for the price of a night over the background page; true when paid
 // (the stand-in answers standin_inn_paid).
 bool inn_screen(int32_t price, int32_t background_page);
 extern bool standin_inn_paid;
-// Fights the formation; 1 when won (the stand-in answers standin_battle_won).
+// Fights the formation: 1 when won, 0 after a flight or the party's death
+// (the stand-in answers standin_battle_won).
 int32_t battle(int32_t formation);
 extern int32_t standin_battle_won;
+// What battle does after recording itself; empty: nothing.
+extern void (*standin_battle_effect)();

@@ -2,6 +2,7 @@
 #include "field/start.h"
 
 #include "field/editorchannel.h"
+#include "field/lineedit.h"
 #include "field/playeroptions.h"
 #include "field/programexit.h"
 #include "field/tempcopies.h"
@@ -16,4 +17,5 @@ void start_field() {
     field_hooks.game_file_write_filter = working_folder_write_filter;
     field_hooks.fatal_editor_version_mismatch = field_fatal_editor_version_mismatch;
     field_hooks.expand_text_codes = field_expand_text_codes;
+    field_hooks.edit_line_string = field_edit_line_string;
 }

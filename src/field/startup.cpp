@@ -3,8 +3,10 @@
 
 #include "field/gamechoice.h"
 #include "field/gameopen.h"
+#include "field/mapview.h"
 #include "field/runstate.h"
 #include "field/standins.h"
+#include "field/tilesetcache.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
@@ -12,7 +14,6 @@
 #include "foundation/tempfolder.h"
 #include "presentation/audio.h"
 #include "presentation/graphicscore.h"
-#include "ui/gameslices.h"
 
 void start_run(const std::string& program) {
     exename = strip_extension(path_file_part(program));
@@ -26,7 +27,9 @@ void start_run(const std::string& program) {
 
 void leave_game() {
     if (game_preselected) exit_program(false, 0);
-    DestroyGameSlices();
+    // The walkers and NPCs point into the tree: they go with it.
+    delete_all_walkabout_slices();
+    free_tileset_cache(tilesets);
     gamefile.clear();
 }
 

@@ -8,13 +8,15 @@
 
 #include "field/autotags.h"
 #include "field/currentmap.h"
+#include "field/doorways.h"
+#include "field/encounters.h"
 #include "field/fieldhooks.h"
 #include "field/mapentry.h"
-#include "field/mapstandins.h"
 #include "field/menustack.h"
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/runstate.h"
+#include "field/songs.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textcodes.h"
@@ -174,7 +176,7 @@ void fight(int32_t formation) {
     party_died = 0;
     last_battle_won = battle(formation);
     prepare_map(true, false);
-    restart_random_battle_countdown();
+    reset_random_battle_countdown();
     request_fade_in(0);
 }
 

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "field/currentmap.h"
+#include "field/encounters.h"
 #include "field/fieldhooks.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
 #include "field/menustack.h"
 #include "field/party.h"
 #include "field/playstate.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
+#include "field/walkabouts.h"
 #include "field/walkercollision.h"
 #include "foundation/gamestate.h"
 #include "presentation/controls.h"
@@ -72,7 +73,7 @@ void release_vehicle_npc(int32_t n) {
     NPCInst& inst = npc[size_t(n)];
     inst.xgo = 0;
     inst.ygo = 0;
-    if (inst.id != 0) delete_walkabout_shadow(inst.sl);
+    if (inst.id != 0 && inst.sl) delete_walkabout_shadow(inst.sl);
 }
 
 // The leader steps off: one tile in its direction, as an ordinary step.
@@ -135,7 +136,7 @@ void cleanup() {
     release_vehicle_npc(vehicle_npc);
     reset_vehicle_state();
     land_trail_on_leader();
-    restart_random_battle_countdown();
+    reset_random_battle_countdown();
 }
 
 void key_action(int32_t action, int32_t button) {
@@ -264,7 +265,7 @@ void forced_dismount(bool npcs_replaced) {
         trail.catx[p] = trail.catx[0];
         trail.caty[p] = trail.caty[0];
     }
-    restart_random_battle_countdown();
+    reset_random_battle_countdown();
 }
 
 void update_vehicle_mounting(bool& phase, bool towards_ahead, int32_t target_x, int32_t target_y) {

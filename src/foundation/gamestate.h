@@ -109,6 +109,7 @@ enum GenWord : int {
 constexpr int kGenLastWord = 360;   // gen holds words 0..360
 
 // Option bits, bit set based at genBits.
+constexpr int genbitCaterpillarParty = 1;   // the followers walk behind the leader, shown
 constexpr int genbitKeepHPOnLevelUp = 2;   // a level-up does not refill HP
 constexpr int genbitKeepMPOnLevelUp = 3;   // ... nor MP and the level MP
 constexpr int genbitDebugToggle = 9;  // toggled by a debug key
@@ -120,7 +121,10 @@ constexpr int genbitSkipLoadMenu = 12;
 // Option bits, bit set based at genBits2.
 constexpr int genbit2PushableNPCBug = 0;    // "Simulate pushable NPC bug"
 constexpr int genbit2OldFailVsResist = 9;   // "Simulate old fail vs. element resist bit"
+constexpr int genbit2RecreateMapSlices = 11;  // every map entry builds the map's slices anew
 constexpr int genbit2Format5 = 12;          // set when data is brought to format 5
+// The same bit: a harm tile under the lone shown leader hurts the whole active party.
+constexpr int genbit2HarmHurtsParty = 12;
 constexpr int genbit2ManyTags = 16;         // the game uses more than 1000 tags
 // Bits of genSuspendBits: what scripts have suspended.
 constexpr int suspendNPCs = 0;

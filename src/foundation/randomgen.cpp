@@ -1,6 +1,7 @@
 // randomgen.cpp
 #include "foundation/randomgen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <unistd.h>
@@ -19,6 +20,7 @@ struct Twister {
 };
 
 Twister gen;
+RandBelowSource below_source = nullptr;
 
 void seed_words(uint32_t first) {
     gen.mt[0] = first;
@@ -78,6 +80,12 @@ uint32_t rand_word() {
 double rand_fraction() { return rand_word() * (1.0 / 4294967296.0); }
 
 int32_t rand_below(int32_t n) {
+    if (below_source) {
+        const int32_t r = below_source(n);
+        if (n > 0) return std::clamp(r, 0, n - 1);
+        if (n < 0) return std::clamp(r, n, 0);
+        return 0;
+    }
     double d = rand_fraction() * n;
     // floor without a library call; d lies within n..0 or 0..n, so it fits.
     int32_t r = static_cast<int32_t>(d);
@@ -95,3 +103,5 @@ int32_t rand_spread(int32_t value, int32_t percent) {
     if (r < INT32_MIN) r = INT32_MIN;
     return static_cast<int32_t>(r);
 }
+
+void set_rand_below_source(RandBelowSource source) { below_source = source; }

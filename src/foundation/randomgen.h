@@ -18,3 +18,9 @@ int32_t rand_below(int32_t n);
 // value varied at random by up to percent per cent: with c = value / 100 *
 // percent rounded half to even, value + rand_below(2c) - c.
 int32_t rand_spread(int32_t value, int32_t percent);
+
+// Tests decide the draws: while a source is set, rand_below(n) answers
+// source(n), brought into the range it promises, and the generator is not
+// advanced. Null gives the generator back.
+using RandBelowSource = int32_t (*)(int32_t n);
+void set_rand_below_source(RandBelowSource source);

@@ -15,6 +15,8 @@
 
 IntArray gmap(0, curbinsize(binMAP) / 2 - 1);
 
+int32_t gmap_word(int w) { return w >= gmap.lbound() && w <= gmap.ubound() ? gmap[w] : 0; }
+
 namespace {
 
 constexpr int kHeaderSizeAt = 7;  // byte offset of the width word; the height follows

@@ -50,6 +50,10 @@ enum GmapWord : int {
     gmapAvoidZone = 33,            // default zone NPCs keep out of
 };
 
+// Word w of gmap, 0 for a word beyond the record (gmap is sized when a map
+// loads; a few readers run before any has).
+int32_t gmap_word(int w);
+
 // Tile coordinates.
 struct TileOffset {
     int32_t x = 0;

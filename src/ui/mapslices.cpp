@@ -16,7 +16,8 @@ int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 
 void draw_map(Slice* sl, int32_t page) {
     const MapSliceData* dat = data_of(sl);
-    if (!dat || !dat->tiles || !dat->tileset) return;
+    // A tileset the game lacks was reported when it was loaded, not every frame.
+    if (!dat || !dat->tiles || !dat->tileset || !dat->tileset->spr) return;
     // The map pixel at the page's corner: minus where the map's corner is drawn.
     drawmap(*dat->tiles, clamp32(-int64_t(sl->ScreenX)), clamp32(-int64_t(sl->ScreenY)), dat->tileset, page,
             dat->transparent != 0, dat->overlay, dat->pass, 0, -1);

@@ -4,6 +4,7 @@
 #include "field/heromovement.h"
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,23 @@
 
 namespace {
 
+// The steps a completed step sets off, recorded in standin_calls.
+void record_harm_tile(int32_t walker) { standin_calls.push_back("harm_tile_step " + std::to_string(walker)); }
+void record_door() { standin_calls.push_back("use_door_under_hero"); }
+void record_encounter() { standin_calls.push_back("encounter_step"); }
+
 class HeroMovement : public WalkTest {
 protected:
+    void SetUp() override {
+        WalkTest::SetUp();
+        saved_step_ops = step_ops;
+        step_ops = {record_harm_tile, record_door, record_encounter};
+    }
+    void TearDown() override {
+        step_ops = saved_step_ops;
+        WalkTest::TearDown();
+    }
+    StepOps saved_step_ops{};
     bool called(const std::string& call) const {
         return std::find(standin_calls.begin(), standin_calls.end(), call) != standin_calls.end();
     }

@@ -8,7 +8,10 @@
 #include "field/currentmap.h"
 #include "field/maploading.h"
 #include "field/mapstandins.h"
+#include "field/tilesetcache.h"
+#include "field/walkabouts.h"
 #include "field/playstate.h"
+#include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
@@ -16,9 +19,14 @@
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
+#include "foundation/typedvectors.h"
 #include "gamedata/lumpnames.h"
 #include "presentation/tilemapdraw.h"
 #include "support/mapfixture.h"
+#include "support/zonebuilder.h"
+#include "ui/gameslices.h"
+#include "ui/mapslices.h"
+#include "ui/slices.h"
 
 namespace {
 
@@ -66,12 +74,30 @@ TEST_F(MapEntry, FirstEntryComesFromTheLumpsAndQueuesTheAutorun) {
     EXPECT_EQ(doors[0].x, 5);
     EXPECT_EQ(doors[0].bits, 1);
     EXPECT_TRUE(temp_files().empty()) << "the first map after a reset saves nothing";
-    EXPECT_TRUE(called("recreate_map_slices"));
+    // The map's slices show its two layers; the shown NPCs have walkabouts.
+    EXPECT_EQ(GetMapSliceData(SliceTable.MapLayer[0])->tiles, &maptiles[0]);
+    EXPECT_EQ(GetMapSliceData(SliceTable.MapLayer[1])->tiles, &maptiles[1]);
+    EXPECT_FALSE(SliceTable.MapLayer[2]->Visible);
+    EXPECT_EQ(SliceTable.MapRoot->Width, 400);
+    EXPECT_EQ(SliceTable.MapRoot->Height, 240);
+    EXPECT_EQ(slice_parent(npc[1].sl), npc_layer());
+    EXPECT_EQ(npc[2].sl, nullptr);
     EXPECT_EQ(textbox_state.sayer, -1);
-    EXPECT_TRUE(called("update_hero_zones 0"));
-    EXPECT_TRUE(called("update_npc_zones 1"));
-    EXPECT_FALSE(called("update_npc_zones 2")) << "a hidden NPC has no zones";
     EXPECT_FALSE(file_exists(tmpdir + "mapbackup.t")) << "only while spawned by the editor";
+    EXPECT_EQ(read_log(), "");
+}
+
+TEST_F(MapEntry, ArrivalRecordsTheZonesEverybodyStandsIn) {
+    // The leader arrives at (0, 0); NPC 0 stands at tile (2, 2), NPC 1 at
+    // (4, 4), NPC 2 (hidden by its tag) at (6, 6).
+    write_test_zone_lump(maplumpname(0, "z"), 20, 12,
+                         {{9, "Marsh", {{0, 0}, {6, 6}}}, {3, "Gate", {{0, 0}, {4, 4}}}, {2, "Inn", {{4, 4}}}});
+    enter_start_map();
+    EXPECT_EQ(vector_to_string(&herowalk[0].zones), "[3, 9]");
+    EXPECT_EQ(vector_to_string(&npc[1].zones), "[2, 3]");
+    EXPECT_EQ(array_length(npc[0].zones), 0);
+    EXPECT_EQ(npc[2].zones, nullptr) << "a hidden NPC has no zones";
+    EXPECT_EQ(recorded_triggers.size(), 1u) << "arriving in a zone fires nothing more";
     EXPECT_EQ(read_log(), "");
 }
 
@@ -161,6 +187,7 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     set_map_word(0, gmapAfterBattleScript, 6);
     enter_start_map();
     npc[1].x = 99;
+    npc[1].sl->Extra0 = 77;  // a new walkabout would not carry it
     trail.catx[5] = 123;
     notify_ticks = 0;
     notify_text.clear();
@@ -173,8 +200,8 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     EXPECT_EQ(trail.catx[5], 123);
     EXPECT_EQ(notify_ticks, 0);
     EXPECT_EQ(notify_text, "");
-    EXPECT_FALSE(called("recreate_map_slices"));
-    EXPECT_TRUE(called("playsong 4"));
+    EXPECT_EQ(npc[1].sl->Extra0, 77) << "the map's slices are not made again";
+    EXPECT_EQ(current_song, 4);
     ASSERT_EQ(recorded_triggers.size(), 1u);
     EXPECT_EQ(recorded_triggers[0].n, 6);
     EXPECT_FALSE(recorded_triggers[0].double_check);
@@ -187,31 +214,28 @@ TEST_F(MapEntry, AfterABattleOnlyTheMusicAndTheAfterBattleScriptAct) {
     clear_standin_calls();
     song_before_battle = -1;
     prepare_map(true, false);
-    EXPECT_TRUE(called("stopsong")) << "nothing played before the battle";
+    EXPECT_EQ(current_song, -1) << "nothing played before the battle";
 }
 
 TEST_F(MapEntry, MusicFollowsTheMapUnlessSuspended) {
     struct Case {
         int music;
         bool suspended;
-        std::vector<std::string> calls;
+        int32_t song;  // current afterwards; 9 played before
     };
     const Case cases[] = {
-        {3, false, {"playsong 2"}},
-        {0, false, {"stopsong"}},
-        {-1, false, {}},  // keeps what plays
-        {3, true, {}},
+        {3, false, 2},
+        {0, false, -1},
+        {-1, false, 9},  // keeps what plays
+        {3, true, 9},
     };
     for (const Case& c : cases) {
         set_map_word(1, gmapMusic, c.music);
         gen[genSuspendBits] = c.suspended ? 1 << suspendAmbientMusic : 0;
         curmap.id = 1;
-        clear_standin_calls();
+        current_song = 9;
         prepare_map(false, false);
-        std::vector<std::string> songs;
-        for (const std::string& s : standin_calls)
-            if (s.rfind("playsong", 0) == 0 || s == "stopsong") songs.push_back(s);
-        EXPECT_EQ(songs, c.calls) << "music " << c.music << (c.suspended ? " suspended" : "");
+        EXPECT_EQ(current_song, c.song) << "music " << c.music << (c.suspended ? " suspended" : "");
     }
 }
 
@@ -242,7 +266,7 @@ TEST_F(MapEntry, ADoorIntoTheSameMapOrABattleKeepsTheVehicleAnotherMapDismounts)
     EXPECT_FALSE(istag(30, 0)) << "the riding tag is cleared";
     EXPECT_EQ(herowalk[0].speed, 4);
     for (int p = 0; p < 16; ++p) EXPECT_EQ(trail.catz[size_t(p)], 0) << "point " << p;
-    EXPECT_FALSE(called("delete_walkabout_shadow")) << "instance 1 is now the new map's NPC";
+    EXPECT_EQ(read_log(), "") << "instance 1 is now the new map's NPC: no shadow of its own to delete";
 }
 
 TEST_F(MapEntry, SpawnedByTheEditorTheNewMapsLumpsAreBackedUp) {
@@ -263,7 +287,12 @@ TEST_F(MapEntry, ResetStateAndTheStartMap) {
     EXPECT_EQ(song_before_battle, -1);
     EXPECT_GE(random_battle_countdown, 40);
     EXPECT_LE(random_battle_countdown, 159);
-    EXPECT_EQ(std::count(standin_calls.begin(), standin_calls.end(), "create_walkabout_slices"), 4);
+    for (const HeroWalker& w : herowalk) {
+        ASSERT_NE(w.sl, nullptr);
+        EXPECT_EQ(slice_parent(w.sl), SliceTable.HeroLayer);
+        EXPECT_NE(LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, w.sl), nullptr);
+    }
+    EXPECT_EQ(SliceTable.HeroLayer->NumChildren, 4) << "the walkabouts made before are gone";
 }
 
 TEST_F(MapEntry, DoorsAreReadOnlyFromDataFormatTwo) {
@@ -320,13 +349,15 @@ TEST_F(MapEntry, LoadmapPartsRunsTheChosenLoadersInBitOrder) {
     enter_start_map();
     writeblock(maptiles[0], 1, 1, 200);
     npc[0].x = 7;
-    clear_standin_calls();
+    EXPECT_FALSE(SliceTable.MapLayer[1]->Visible);
+    set_map_word(0, gmapLayerVisible, 1);
+    set_map_word(0, gmapLayer0Tileset + 1, 4);
     loadmap_parts(0, mapstateTiles | mapstateGmap);
     EXPECT_EQ(readblock(maptiles[0], 1, 1), uint8_t(tiles_of(0)[21]));
     EXPECT_EQ(npc[0].x, 7) << "NPC locations not chosen";
-    ASSERT_GE(standin_calls.size(), 2u);
-    EXPECT_EQ(standin_calls.front(), "load_layer_tilesets 1") << "the general data comes first";
-    EXPECT_EQ(standin_calls.back(), "refresh_map_slice");
+    ASSERT_NE(tilesets[1], nullptr);
+    EXPECT_EQ(tilesets[1]->num, 3) << "the general data brings the layers' tilesets";
+    EXPECT_TRUE(SliceTable.MapLayer[1]->Visible) << "the tile layers came after the general data";
 }
 
 }  // namespace

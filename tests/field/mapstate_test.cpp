@@ -8,13 +8,19 @@
 #include "field/fieldhooks.h"
 #include "field/mapentry.h"
 #include "field/maploading.h"
+#include "field/mapview.h"
 #include "field/standins.h"
+#include "field/tilesetcache.h"
+#include "field/walkabouts.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/services.h"
 #include "presentation/tilemapdraw.h"
 #include "support/mapfixture.h"
 #include "support/recordbytes.h"
+#include "ui/gameslices.h"
+#include "ui/mapslices.h"
+#include "ui/slices.h"
 
 namespace {
 
@@ -143,16 +149,23 @@ TEST_F(MapState, PartSetsRunInBitOrder) {
     EXPECT_TRUE(standin_calls.empty());
     EXPECT_EQ(gmap.items, before.items);
 
+    // The state shows layer 1 with tileset 3; the live map neither.
+    gmap[gmapLayerVisible] = 1;
+    gmap[gmapLayer0Tileset + 1] = 4;
     savemapstate_parts(3, kMapStateAllParts, "state");
     EXPECT_EQ(temp_files(), (std::vector<std::string>{"state3_l.reld.tmp", "state3_map.tmp", "state3_n.tmp",
                                                       "state3_p.tmp", "state3_t.tmp", "state3_z.tmp"}));
+    gmap[gmapLayerVisible] = 0;
+    gmap[gmapLayer0Tileset + 1] = 0;
+    refresh_map_slice();
+    ASSERT_FALSE(SliceTable.MapLayer[1]->Visible);
     clear_standin_calls();
     loadmapstate_parts(3, kMapStateAllParts, "state", true);
-    ASSERT_FALSE(standin_calls.empty());
-    EXPECT_EQ(standin_calls.front(), "load_layer_tilesets 1") << "the general data and its tilesets come first";
-    EXPECT_EQ(std::find(standin_calls.begin(), standin_calls.end(), "refresh_map_slice") - standin_calls.begin(),
-              std::ptrdiff_t(standin_calls.size()) - 1)
-        << "the tile layers after the NPCs";
+    ASSERT_NE(tilesets[1], nullptr);
+    EXPECT_EQ(tilesets[1]->num, 3) << "the general data brings its tilesets";
+    EXPECT_TRUE(SliceTable.MapLayer[1]->Visible) << "the tile layers came after the general data";
+    EXPECT_EQ(GetMapSliceData(SliceTable.MapLayer[1])->tiles, &maptiles[1]);
+    EXPECT_EQ(slice_parent(npc[1].sl), npc_layer()) << "the NPCs' walkabouts under their layer";
 }
 
 TEST_F(MapState, MapAndStatePrefixesNeverMix) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "field/currentmap.h"
-#include "field/standins.h"
 #include "field/tags.h"
+#include "field/walkabouts.h"
 #include "support/fieldstate.h"
+#include "ui/slices.h"
+#include "ui/spriteslices.h"
 
 namespace {
 
@@ -31,8 +33,13 @@ TEST_F(NPCVisibility, TagsAndOneTimeTagsDecide) {
     EXPECT_EQ(npc[3].id, 4);
     EXPECT_EQ(npc[4].id, -9);
     EXPECT_EQ(npc[5].id, 0);
-    EXPECT_EQ(std::count(standin_calls.begin(), standin_calls.end(), "set_walkabout_sprite 8 2"), 1)
-        << "a shown instance gets its definition's picture";
+    EXPECT_EQ(npc[0].sl, nullptr);
+    ASSERT_NE(npc[3].sl, nullptr);
+    EXPECT_EQ(slice_parent(npc[3].sl), npc_layer());
+    const SpriteSliceData* look = GetSpriteSliceData(LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, npc[3].sl));
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->record, 8) << "a shown instance gets its definition's picture";
+    EXPECT_EQ(look->pal, 2);
 
     set_tag(40, 1);
     set_tag(41, 1);
@@ -42,6 +49,8 @@ TEST_F(NPCVisibility, TagsAndOneTimeTagsDecide) {
     EXPECT_EQ(npc[1].id, -2);
     EXPECT_EQ(npc[2].id, -3);
     EXPECT_EQ(npc[3].id, 4);
+    EXPECT_EQ(npc[1].sl, nullptr) << "hidden: its walkabout goes";
+    EXPECT_NE(npc[0].sl, nullptr);
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include "gamedata/herodefs.h"
 #include "gamedata/npcs.h"
 #include "field/fieldhooks.h"
+#include "field/currentmap.h"
 #include "field/standins.h"
 #include "support/fieldstate.h"
 #include "support/recordlumps.h"
+#include "ui/slices.h"
+#include "ui/spriteslices.h"
 
 namespace {
 
@@ -49,6 +52,12 @@ protected:
         h.walk_sprite_pal = 6;
         h.hand_pos = {HandPoint{1, 2}, HandPoint{3, 4}};
         return h;
+    }
+    // The sprite set and palette walker k's walkabout shows.
+    static std::pair<int32_t, int32_t> walker_look(int k) {
+        const SpriteSliceData* d =
+            GetSpriteSliceData(LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, herowalk[size_t(k)].sl));
+        return d ? std::pair<int32_t, int32_t>{d->record, d->pal} : std::pair<int32_t, int32_t>{-1, -1};
     }
     static void put_hero(int slot, int level) {
         hero[size_t(slot)] = 1;
@@ -98,7 +107,7 @@ TEST_F(Party, AddHeroBuildsTheSlotFromTheDefinitionAndItsWeapon) {
     EXPECT_FLOAT_EQ(st.elements[0], 0.5f);
     EXPECT_FLOAT_EQ(st.elements[5], 1.0f);
     EXPECT_EQ((std::array<int32_t, 8>{3, 2, 1, 0, 0, 0, 0, 0}), lmp[0]);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"refresh_caravan_sprites"}));
+    EXPECT_EQ(walker_look(0), (std::pair<int32_t, int32_t>{5, 6})) << "the leader shows the new hero";
     EXPECT_EQ(npc[0].id, -1) << "the NPCs' visibility is refreshed";
 }
 
@@ -207,6 +216,7 @@ TEST_F(Party, SwapExchangesEverythingOfTwoSlots) {
     setbit(hmask, 0, 1, 1);
     hero[30] = 2;
     names[30] = "Cass";
+    herostate[30].walkabout = {9, 3};
 
     npc[0].id = 1;  // no definition: the visibility refresh hides it
     swap_party_slots(1, 30);
@@ -224,7 +234,7 @@ TEST_F(Party, SwapExchangesEverythingOfTwoSlots) {
     EXPECT_EQ(names[1], "Cass");
     EXPECT_EQ(readbit(hmask, 0, 1), 0);
     EXPECT_EQ(learnmask[1 * kLearnMaskWords + 5], 0);
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"refresh_caravan_sprites"}));
+    EXPECT_EQ(walker_look(0), (std::pair<int32_t, int32_t>{9, 3})) << "the caravan's sprites follow the swap";
     EXPECT_EQ(npc[0].id, -1) << "the NPCs' visibility is refreshed";
 
     swap_party_slots(1, 41);
@@ -297,6 +307,34 @@ TEST_F(Party, MoveByDirection) {
     int32_t x = INT32_MAX, y = 0;
     move_by_direction(x, y, 1, 1);  // wraps, without undefined behaviour
     EXPECT_EQ(x, INT32_MIN);
+}
+
+TEST(PartyWipedOut, OnlyTheActivePartysLivingHeroesCount) {
+    struct Hero {
+        int32_t slot, hp, max_hp;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Hero> heroes;
+        bool wiped_out;
+    };
+    const Case cases[] = {
+        {"no hero at all", {}, true},
+        {"every active hero at 0 HP", {{0, 0, 20}, {3, 0, 5}}, true},
+        {"one active hero alive", {{0, 0, 20}, {2, 1, 20}}, false},
+        {"a hero with no maximum HP cannot die", {{1, 0, 0}}, false},
+        {"a living reserve hero does not fight", {{0, 0, 20}, {4, 50, 50}}, true},
+    };
+    for (const Case& c : cases) {
+        clear_party();
+        for (const Hero& h : c.heroes) {
+            hero[size_t(h.slot)] = 1;
+            herostate[size_t(h.slot)].cur[kStatHP] = h.hp;
+            herostate[size_t(h.slot)].max[kStatHP] = h.max_hp;
+        }
+        EXPECT_EQ(party_wiped_out(), c.wiped_out) << c.what;
+    }
+    clear_party();
 }
 
 }  // namespace

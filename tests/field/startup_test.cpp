@@ -20,11 +20,13 @@
 #include "field/currentmap.h"
 #include "field/gamechoice.h"
 #include "field/gameopen.h"
+#include "field/mapview.h"
 #include "field/playeroptions.h"
 #include "field/programexit.h"
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tempcopies.h"
+#include "field/tilesetcache.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "foundation/lumpfiles.h"
@@ -48,7 +50,6 @@
 #include "support/exitguard.h"
 #include "support/gamecheckfiles.h"
 #include "support/inputfixture.h"
-#include "ui/gameslices.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ protected:
     }
     // What opening a game made that the next one would find.
     static void forget_game() {
-        DestroyGameSlices();
+        delete_all_walkabout_slices();
+        free_tileset_cache(tilesets);
         free_value_stack();
     }
     std::vector<std::string> notice_texts() const { return notices->messages; }

@@ -16,6 +16,7 @@
 #include "field/runstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
+#include "field/tilesetcache.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
 #include "gamedata/herodefs.h"
@@ -27,6 +28,7 @@
 #include "presentation/presentationhooks.h"
 #include "presentation/videopages.h"
 #include "support/mapfixture.h"
+#include "support/maplumps.h"
 #include "support/menulumps.h"
 #include "support/recordlumps.h"
 #include "support/testbackend.h"
@@ -71,7 +73,7 @@ protected:
             saveherodata(h, id);
         }
         write_items(game, item_records(gen[genMaxItem] + 1));  // the heroes' default weapon, item 0
-        SetupGameSlices();
+        // The game's slice tree comes from FieldTest, with the walkabouts in it.
         field_script_hooks.read_global = [](int32_t n) { return n == 5 ? 42 : 0; };
         calls_of_hooks();
         current_song = -1;
@@ -79,7 +81,9 @@ protected:
     void TearDown() override {
         close_all_menus();
         clear_textbox_state();
-        DestroyGameSlices(0);
+        // The layers' tilesets hold sprite-cache references, which closing
+        // the graphics would find leaked.
+        free_tileset_cache(tilesets);
         close_audio();
         for (size_t i = 0; i < vpages.size(); ++i)
             if (vpages[i]) freepage(int32_t(i));
@@ -208,6 +212,10 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     box.door = 6;
     box.after = -9;  // script 9
     save(2, box);
+    // Door 6 of map 0 leads to door 0 of map 1, at tile (5, 5).
+    gen[genMaxMap] = 1;
+    write_dox_record(0, {{6, 3, 4, 1}});
+    write_map_door_links(0, {{0, 6, 0, 1, 0, 0}});
     gold = 100;
     gmap[gmapMusic] = 3;
     showtextbox(2);
@@ -217,6 +225,8 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     clear_standin_calls();
     party_died = 1;
     controls.fill(3);
+    // The song as the battle starts: the map's, restored before it.
+    standin_battle_effect = [] { standin_calls.push_back("song " + std::to_string(current_song)); };
 
     advance_textbox();
     EXPECT_TRUE(heard(kAcceptSound)) << "the answer";
@@ -226,11 +236,14 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     EXPECT_EQ(party_died, 0);
     EXPECT_GE(random_battle_countdown, 40);
     EXPECT_LE(random_battle_countdown, 159);
-    EXPECT_EQ(called_among({"playsong 2", "battle 7", "request_fade_in 0", "add_inventory_items 5 1", "shop_menu 2",
-                            "usedoor 6"}),
-              (std::vector<std::string>{"playsong 2", "battle 7", "request_fade_in 0", "add_inventory_items 5 1",
-                                        "shop_menu 2", "usedoor 6"}));
-    EXPECT_EQ(curmap.lastmap, 0) << "the map was prepared after the battle";
+    EXPECT_EQ(called_among({"battle 7", "song 2", "request_fade_in 0", "add_inventory_items 5 1", "shop_menu 2",
+                            "request_fade_in 1"}),
+              (std::vector<std::string>{"battle 7", "song 2", "request_fade_in 0", "add_inventory_items 5 1",
+                                        "shop_menu 2", "request_fade_in 1"}))
+        << "the door's fade-in last";
+    EXPECT_EQ(curmap.id, 1) << "through the door";
+    EXPECT_EQ(trail.catx[0], 100);
+    EXPECT_EQ(trail.caty[0], 100);
     EXPECT_EQ(hero[1], 2) << "the hero joined in the first free slot";
     ASSERT_EQ(recorded_triggers.size(), 1u);
     EXPECT_EQ(recorded_triggers[0].n, 9);
@@ -333,7 +346,8 @@ TEST_F(TextBoxes, BadBoxNumbersAndDoorsAreRefused) {
     showtextbox(1);
     clear_standin_calls();
     advance_textbox();
-    EXPECT_TRUE(called_among({"usedoor 199", "usedoor 500"}).empty());
+    EXPECT_EQ(curmap.id, 0);
+    EXPECT_TRUE(standin_calls.empty()) << "no fade, no map entered";
     EXPECT_NE(read_log().find("names door 199, which no map has: ignored"), std::string::npos);
 }
 
@@ -362,7 +376,7 @@ TEST_F(TextBoxes, ShowingSetsTagsAndStartsMusicSoundBackdropAndMenu) {
     EXPECT_EQ(istag(15, 0), 0);
     EXPECT_EQ(gen[genTextboxBackdrop], 6);
     EXPECT_EQ(textbox_state.remember_music, 8);
-    EXPECT_EQ(called_among({"playsong 3"}).size(), 1u);
+    EXPECT_EQ(current_song, 3);
     EXPECT_TRUE(heard(kBoxSound));
     EXPECT_FALSE(heard(kAcceptSound)) << "no choices";
     ASSERT_EQ(topmenu, 0);
@@ -375,7 +389,7 @@ TEST_F(TextBoxes, ShowingSetsTagsAndStartsMusicSoundBackdropAndMenu) {
     clear_standin_calls();
     advance_textbox();
     EXPECT_EQ(gen[genTextboxBackdrop], 0);
-    EXPECT_EQ(called_among({"playsong 8", "stopsong"}), (std::vector<std::string>{"playsong 8"}));
+    EXPECT_EQ(current_song, 8);
 }
 
 TEST_F(TextBoxes, TheSlicesFollowTheBoxsLook) {

@@ -11,10 +11,12 @@
 #include "field/currentmap.h"
 #include "field/menustack.h"
 #include "field/npcactivation.h"
+#include "field/npcvisibility.h"
 #include "field/playstate.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
+#include "field/walkabouts.h"
 #include "foundation/gamestate.h"
 #include "gamedata/binsize.h"
 #include "gamedata/globalstrings.h"
@@ -24,6 +26,7 @@
 #include "support/recordbytes.h"
 #include "support/walkfixture.h"
 #include "support/wavdata.h"
+#include "ui/slices.h"
 #include "ui/uihooks.h"
 
 namespace {
@@ -42,15 +45,14 @@ protected:
         reset_ui_hooks();
         WalkTest::TearDown();
     }
-    bool called(const std::string& call) const {
-        return std::find(standin_calls.begin(), standin_calls.end(), call) != standin_calls.end();
-    }
     // Riding def on NPC instance 1 at the leader's tile (5, 5), facing right,
     // the party up at its elevation, nothing else going on.
     void ride(const VehicleDef& def, int heroes = 1) {
         make_party(heroes);
         stack_party_on(5, 5, 1);
         place_npc(1, add_def(NPCType{}), 5, 5, 1);
+        update_npc_visibility();  // its walkabout
+        create_walkabout_shadow(npc[1].sl);
         reset_vehicle_state();
         vstate.active = true;
         vstate.id = 0;
@@ -69,6 +71,7 @@ protected:
         }
     }
     static void press(int control) { controls[size_t(control)] = 3; }
+    static Slice* shadow_of(int n) { return LookupSlice(SL_WALKABOUT_SHADOW_COMPONENT, npc[size_t(n)].sl); }
 };
 
 TEST(VehiclePassRule, RulesOverTheTwoVehicleBits) {
@@ -125,6 +128,7 @@ TEST_F(Vehicles, MountingWalksOntoTheVehicleThenRunsTheOnMountActionAndRises) {
     NPCType def;
     def.vehicle = 1;
     place_npc(2, add_def(def), 6, 5);
+    update_npc_visibility();
     make_party(1);
     stack_party_on(5, 5, 1);
     herowalk[0].speed = 4;
@@ -132,6 +136,7 @@ TEST_F(Vehicles, MountingWalksOntoTheVehicleThenRunsTheOnMountActionAndRises) {
     ASSERT_TRUE(vstate.active);
     EXPECT_TRUE(vstate.mounting);
     EXPECT_TRUE(istag(33, 0));
+    EXPECT_NE(shadow_of(2), nullptr);
     recorded_triggers.clear();
 
     field_tick();
@@ -258,7 +263,7 @@ TEST_F(Vehicles, DismountCleanupRestoresTheWalkerAndReleasesTheVehicle) {
     EXPECT_EQ(herowalk[0].xgo, 0) << "no step off without dismount-ahead";
     for (int p = 0; p < 16; ++p) EXPECT_EQ(trail.catx[size_t(p)], 100) << "point " << p;
     EXPECT_EQ(npc[1].xgo, 0) << "the vehicle NPC stops";
-    EXPECT_TRUE(called("delete_walkabout_shadow"));
+    EXPECT_EQ(shadow_of(1), nullptr) << "and loses its shadow";
     EXPECT_GE(random_battle_countdown, 40);
     EXPECT_LE(random_battle_countdown, 160);
     ASSERT_EQ(recorded_triggers.size(), 1u);
@@ -445,7 +450,7 @@ TEST_F(Vehicles, AForcedDismountEndsTheRideAtOnce) {
     }
     EXPECT_EQ(trail.catd[5], 3) << "directions stay";
     EXPECT_EQ(npc[1].ygo, 0) << "the vehicle NPC stops";
-    EXPECT_TRUE(called("delete_walkabout_shadow"));
+    EXPECT_EQ(shadow_of(1), nullptr) << "and loses its shadow";
     ASSERT_EQ(recorded_triggers.size(), 1u);
     EXPECT_EQ(recorded_triggers[0].kind, "vehicle dismount");
 

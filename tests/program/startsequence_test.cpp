@@ -44,8 +44,8 @@ std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name
 // Slots left empty on purpose, each until the layer that owns the routine
 // has it; that layer's start routine then fills the slot and leaves this list.
 const std::set<std::string> kDeliberateBlanks = {
-    // The field's live-preview reloads and line editing are not built yet.
-    "FieldHooks.reload_changed_global_lumps", "FieldHooks.edit_line_string",
+    // The field's live-preview reloads are not built yet.
+    "FieldHooks.reload_changed_global_lumps",
     // The script engine's own screens and logs: the error and stuck-script
     // dialogs, the debugger, the trigger log and the trigger queue.
     "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",

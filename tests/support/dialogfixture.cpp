@@ -5,14 +5,13 @@
 #include <deque>
 #include <filesystem>
 
+#include "field/lineedit.h"
 #include "foundation/gamestate.h"
 #include "foundation/services.h"
 #include "foundation/tempfolder.h"
 #include "presentation/fonts.h"
 #include "presentation/gfxbackend.h"
-#include "presentation/keyboard.h"
 #include "presentation/spritecache.h"
-#include "presentation/textinput.h"
 #include "support/uifixture.h"
 
 namespace {
@@ -43,14 +42,6 @@ void show_and_step(const unsigned char* pixels, int width, int height) {
     for (int k : step.keys) testgfx_press_key(k);
     held = step.keys;
     if (!step.text.empty()) testgfx_type_text(step.text);
-}
-
-bool field_edit_line_string(std::string& text, int maxlen) {
-    const std::string before = text;
-    if (keyval(kScBackspace) > 1 && !text.empty()) text.pop_back();
-    text += getinputtext();
-    if (maxlen >= 1 && text.size() > size_t(maxlen)) text.resize(size_t(maxlen));
-    return text != before;
 }
 
 std::string made_folder(const std::string& path) {

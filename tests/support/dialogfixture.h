@@ -35,9 +35,7 @@ protected:
     // The steps played so far (the next one plays at the next frame shown).
     static int steps_played();
 
-    // Line editing as the field does it: Backspace drops the last
-    // character, then the typed text is added and the whole cut to the
-    // maximum length.
+    // The field's line editing in the edit_line_string hook.
     static void use_field_line_editing();
 
     // The frames shown, oldest first, and one pixel of one.

@@ -48,6 +48,8 @@ void MapTest::SetUp() {
         write_dox_record(map, {{0, 5, 6, 1}});
     }
     write_map_names(game, names);
+    write_tilesets(kTestTilesets);
+    gen[genMaxTile] = kTestTilesets - 1;
     gen[genStartMap] = 0;
 }
 

@@ -6,12 +6,14 @@
 // stored 0, autorun script 5 with argument 7, the name shown 30 ticks; three
 // NPCs (instances 0, 1, 2 of definitions 0, 1, 2), definition 2 shown only
 // while tag 40 is on. Map 1 "Harbour": 16 x 10, 1 layer, both state modes 2.
-// Neither has a zone lump.
+// Neither has a zone lump. The game has tilesets 0-4 (write_tilesets).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "support/fieldstate.h"
+
+constexpr int kTestTilesets = 5;
 
 // Map words as the fixture writes them; tests patch them with set_map_word.
 struct TestMapLayout {

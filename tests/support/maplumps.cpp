@@ -49,6 +49,25 @@ std::string tilemap_bytes(int wide, int high, const std::string& tiles) {
     return std::string(7, '\0') + le_word(wide) + le_word(high) + tiles;
 }
 
+std::string tileset_lump_bytes(int count) {
+    constexpr int kPage = 64000, kPlane = 16000, kRowBytes = 80;
+    std::string bytes(size_t(kPage) * size_t(count), '\0');
+    for (int t = 0; t < count; ++t)
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const int tile = x / 20 + 16 * (y / 20);
+                bytes[size_t(t) * kPage + size_t(x % 4) * kPlane + size_t(y) * kRowBytes + size_t(x / 4)] =
+                    char((tile + t) & 0xFF);
+            }
+    return bytes;
+}
+
+std::string write_tilesets(int count) {
+    const std::string path = lumpbase + ".til";
+    write_test_file(path, tileset_lump_bytes(count));
+    return path;
+}
+
 std::string tile_pattern(int wide, int high, int layers, int seed) {
     std::string tiles(size_t(wide) * size_t(high) * size_t(layers), '\0');
     for (size_t i = 0; i < tiles.size(); ++i) {

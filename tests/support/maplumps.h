@@ -1,6 +1,7 @@
 // maplumps.h - map lumps built byte by byte for tests, independent of the
 // program's own writers: tile layers ("t", "p", "e"), NPC definitions ("n"),
-// old NPC locations ("l"), door links ("d"), records of ".map" and ".dox".
+// old NPC locations ("l"), door links ("d"), records of ".map" and ".dox",
+// and tilesets (".til").
 // The write_ routines put a lump where maplumpname (or lumpbase) finds it
 // for the game being played, maps from 100 included, and answer its path.
 #pragma once
@@ -18,6 +19,12 @@ std::string tilemap_bytes(int wide, int high, const std::string& tiles);
 // index, different from layer to layer.
 std::string tile_pattern(int wide, int high, int layers, int seed = 0);
 std::string write_map_tilemap(int map, const std::string& letter, int wide, int high, const std::string& tiles);
+
+// A tilesets lump of count 320 x 200 pictures in the planar page layout
+// (plane p holds the columns x = p mod 4): tile k of tileset t (16 tiles a
+// row) is filled with colour (k + t) mod 256, so tileset 0's tile k is colour k.
+std::string tileset_lump_bytes(int count);
+std::string write_tilesets(int count);
 
 // An NPC definitions lump: 7 zero bytes, then one record_bytes record per
 // definition holding its words (cut or zero-padded to the record).

@@ -4,6 +4,12 @@
 #include "presentation/videopages.h"
 #include "support/tempdir.h"
 
+// Every video page there is, released.
+inline void free_test_pages() {
+    for (size_t i = 0; i < vpages.size(); ++i)
+        if (vpages[i]) freepage(int32_t(i));
+}
+
 class PagesTest : public TempDirTest {
 protected:
     void SetUp() override {
@@ -11,8 +17,7 @@ protected:
         init_video_state();
     }
     void TearDown() override {
-        for (size_t i = 0; i < vpages.size(); ++i)
-            if (vpages[i]) freepage(int32_t(i));
+        free_test_pages();
         TempDirTest::TearDown();
     }
 };
