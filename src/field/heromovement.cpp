@@ -191,6 +191,15 @@ void update_heroes(bool initial) {
     each_step_script();
 }
 
+void stack_caravan_on_leader() {
+    for (size_t p = 1; p < kTrailPoints; ++p) {
+        trail.catx[p] = trail.catx[0];
+        trail.caty[p] = trail.caty[0];
+        trail.catd[p] = trail.catd[0];
+    }
+    trail.catz.fill(0);
+}
+
 void respace_caterpillar_trail() {
     for (size_t i = 0; i + kTrailRankSpacing < kTrailPoints; i += kTrailRankSpacing) {
         const double dx = (double(trail.catx[i + kTrailRankSpacing]) - trail.catx[i]) / kTrailRankSpacing;

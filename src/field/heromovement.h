@@ -32,6 +32,9 @@ void update_heroes(bool initial);
 // while walking through walls, and while riding by the vehicle's rules.
 bool hero_walls_apply(int32_t walker);
 
+// Every trail point on the leader's position and direction, on the ground.
+void stack_caravan_on_leader();
+
 // The four points between neighbouring caravan ranks set to even steps on
 // the straight line between them (after a load, and for a script).
 void respace_caterpillar_trail();

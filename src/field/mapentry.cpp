@@ -50,15 +50,6 @@ void map_music(bool afterbattle) {
     }
 }
 
-void stack_caravan_on_leader() {
-    for (int p = 1; p < kTrailPoints; ++p) {
-        trail.catx[p] = trail.catx[0];
-        trail.caty[p] = trail.caty[0];
-        trail.catd[p] = trail.catd[0];
-    }
-    trail.catz.fill(0);
-}
-
 void map_scripts(bool afterbattle) {
     const std::string reason = "map " + std::to_string(curmap.id);
     if (!afterbattle) {

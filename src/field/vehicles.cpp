@@ -8,6 +8,7 @@
 #include "field/currentmap.h"
 #include "field/encounters.h"
 #include "field/fieldhooks.h"
+#include "field/heromovement.h"
 #include "field/mapgeometry.h"
 #include "field/menustack.h"
 #include "field/party.h"
@@ -55,16 +56,6 @@ int32_t climb_step(int32_t elevation, int32_t height) {
 void run_vehicle_action(int32_t action, const char* kind) {
     if (action < 0) trigger_script(int32_t(std::min<int64_t>(-int64_t(action), INT32_MAX)), true, kind, "");
     else if (action > 0) showtextbox(action);
-}
-
-// The whole trail on the leader, on the ground.
-void land_trail_on_leader() {
-    for (size_t p = 1; p < kTrailPoints; ++p) {
-        trail.catx[p] = trail.catx[0];
-        trail.caty[p] = trail.caty[0];
-        trail.catd[p] = trail.catd[0];
-    }
-    trail.catz.fill(0);
 }
 
 // The vehicle's NPC instance stands still and its shadow goes.
@@ -116,7 +107,7 @@ void dismount_check() {
         if (def.elevation > 0) vstate.rising = true;
         return;
     }
-    land_trail_on_leader();
+    stack_caravan_on_leader();
     if (def.dismount_ahead) {
         vstate.ahead = true;
         dismount_target = {tx * kMapTileSize, ty * kMapTileSize};
@@ -135,7 +126,7 @@ void cleanup() {
     herowalk[0].speed = old_speed;
     release_vehicle_npc(vehicle_npc);
     reset_vehicle_state();
-    land_trail_on_leader();
+    stack_caravan_on_leader();
     reset_random_battle_countdown();
 }
 
