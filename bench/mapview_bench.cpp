@@ -7,8 +7,8 @@
 // caravan walkers and 300 NPC walkabouts spread over the whole map (about a
 // quarter of them on screen), in the hero and NPC layers; every layer's
 // tileset running a tile animation. Before each frame the walkers step and
-// the NPCs move a pixel, as the movement does. Ours is update_walkabouts
-// then animate_tilesets; the yardstick is DrawSlice of the map root on a
+// the NPCs move a pixel, as the movement does. Ours is update_walkabouts,
+// animate_tilesets and update_camera following the leader; the yardstick is DrawSlice of the map root on a
 // 320 x 200 page, timed in the same iterations.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "bench_ratio.h"
 #include "benchfiles.h"
 #include "benchsprites.h"
+#include "field/camera.h"
 #include "field/currentmap.h"
 #include "field/mapview.h"
 #include "field/party.h"
@@ -128,6 +129,8 @@ struct View {
             trail.caty[size_t(w * 5)] = kCamY + 80;
         }
         refresh_caravan_sprites();
+        gen[genCameraMode] = cameraFollowHero;
+        gen[genCameraArg1] = 0;
         npcdefs.assign(kSets, NPCType{});
         for (int i = 0; i < kNPCs; ++i) {
             NPCInst& n = npc[size_t(i)];
@@ -155,6 +158,7 @@ struct View {
     void frame_updates() {
         update_walkabouts();
         animate_tilesets(tilesets);
+        update_camera();
     }
     void draw() { DrawSlice(SliceTable.MapRoot, 0); }
 };

@@ -14,6 +14,7 @@
 #include "benchfiles.h"
 #include "field/gamechoice.h"
 #include "field/gameopen.h"
+#include "field/mapview.h"
 #include "field/programexit.h"
 #include "field/runstate.h"
 #include "foundation/debuglog.h"
@@ -31,7 +32,6 @@
 #include "presentation/spritecache.h"
 #include "support/demogame.h"
 #include "support/testbackend.h"
-#include "ui/gameslices.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ Fixture& fixture() {
 // What the last start made: the unpacked game and the game's slices.
 void forget_last_start() {
     cleanup_temp_files();
-    DestroyGameSlices();
+    delete_all_walkabout_slices();
     free_value_stack();
     ::unlink((fixture().dir + "copy.bin").c_str());
 }

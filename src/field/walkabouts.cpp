@@ -33,6 +33,18 @@ int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, IN
 Slice* sprite_of(Slice* walkabout) {
     return walkabout ? LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, walkabout) : nullptr;
 }
+
+// The walkabout's sprite for a setter, or null with the setter's complaint
+// about what is missing logged.
+Slice* sprite_for(Slice* walkabout, const char* routine) {
+    if (!walkabout) {
+        debug(std::string("null container slice in ") + routine);
+        return nullptr;
+    }
+    Slice* sprite = sprite_of(walkabout);
+    if (!sprite) debug(std::string("null sprite slice in ") + routine);
+    return sprite;
+}
 Slice* shadow_of(Slice* walkabout) {
     return walkabout ? LookupSlice(SL_WALKABOUT_SHADOW_COMPONENT, walkabout) : nullptr;
 }
@@ -81,29 +93,13 @@ Slice* hero_layer() { return layer_for(SliceTable.HeroLayer, "hero"); }
 Slice* npc_layer() { return layer_for(SliceTable.NPCLayer, "npc"); }
 
 void set_walkabout_sprite(Slice* walkabout, int32_t picture, int32_t palette) {
-    if (!walkabout) {
-        debug("null container slice in set_walkabout_sprite");
-        return;
-    }
-    Slice* sprite = sprite_of(walkabout);
-    if (!sprite) {
-        debug("null sprite slice in set_walkabout_sprite");
-        return;
-    }
-    ChangeSpriteSlice(sprite, kWalkaboutSpriteType, picture, palette);
+    if (Slice* sprite = sprite_for(walkabout, "set_walkabout_sprite"))
+        ChangeSpriteSlice(sprite, kWalkaboutSpriteType, picture, palette);
 }
 
 void set_walkabout_frame(Slice* walkabout, int32_t direction, int32_t step) {
-    if (!walkabout) {
-        debug("null container slice in set_walkabout_frame");
-        return;
-    }
-    Slice* sprite = sprite_of(walkabout);
-    if (!sprite) {
-        debug("null sprite slice in set_walkabout_frame");
-        return;
-    }
-    ChangeSpriteSlice(sprite, -1, -1, -2, clamp32(int64_t(direction) * 2 + step));
+    if (Slice* sprite = sprite_for(walkabout, "set_walkabout_frame"))
+        ChangeSpriteSlice(sprite, -1, -1, -2, clamp32(int64_t(direction) * 2 + step));
 }
 
 void set_walkabout_vis(Slice* walkabout, bool visible) {

@@ -200,8 +200,9 @@ void convert_song_names() {
     const std::string sng = upgrade_lump(".sng");
     if (file_exists(sng)) read_text_items(file_start(sng, kSongListBytes), names);
     for (int i = kOldSongNames - 1; i >= 1; --i) {
-        if (!names[size_t(i)].empty() || file_exists(upgrade_lump("." + std::to_string(i))) ||
-            file_exists(game_lump_path("song" + std::to_string(i) + ".mid"))) {
+        const std::string n = std::to_string(i);
+        if (!names[size_t(i)].empty() || file_exists(upgrade_lump("." + n)) ||
+            file_exists(game_lump_path("song" + n + ".mid"))) {
             gen[genMaxSong] = i;
             break;
         }

@@ -7,6 +7,7 @@
 
 #include "field/currentmap.h"
 #include "field/encounters.h"
+#include "field/heromovement.h"
 #include "field/mapentry.h"
 #include "field/maploading.h"
 #include "field/mapstandins.h"
@@ -102,6 +103,32 @@ TEST_F(Doorways, TheFirstLinkWhoseTagsHoldTakesThePartyToItsDoor) {
     EXPECT_FALSE(std::any_of(standin_calls.begin(), standin_calls.end(),
                              [](const std::string& c) { return c.rfind("battle", 0) == 0; }));
     EXPECT_EQ(doors[3].x, 5) << "the doors are map 1's";
+    EXPECT_EQ(new_log(), "");
+}
+
+TEST_F(Doorways, WalkingOntoTheDoorArrivesAndRunsTheNewMapsEachStepInThatTick) {
+    set_map_word(1, gmapEachStepScript, 13);
+    FormationSet fs;
+    fs.frequency = 50;
+    fs.formations[0] = 3;
+    SaveFormationSet(fs, 1);
+    random_battle_countdown = 1;
+    stand_on(7, 6);
+    trail.catd[0] = 1;
+    herowalk[0].xgo = -20;  // one tile to the right
+    ScriptedDraws draws({30});
+
+    for (int t = 0; t < 5; ++t) update_heroes(false);
+
+    EXPECT_EQ(curmap.id, 1);
+    EXPECT_EQ(trail.catx[0], 100);
+    EXPECT_EQ(trail.caty[0], 60);
+    EXPECT_EQ(random_battle_countdown, 70) << "drawn afresh at the door and not counted down";
+    ASSERT_EQ(recorded_triggers.size(), 2u);
+    EXPECT_EQ(recorded_triggers[0].kind, "map autorun");
+    EXPECT_EQ(recorded_triggers[1].n, 13);
+    EXPECT_EQ(recorded_triggers[1].kind, "eachstep");
+    EXPECT_EQ(recorded_triggers[1].reason, "map 1");
     EXPECT_EQ(new_log(), "");
 }
 

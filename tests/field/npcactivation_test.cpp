@@ -17,6 +17,7 @@
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"
+#include "field/walkabouts.h"
 #include "foundation/gamestate.h"
 #include "gamedata/textboxes.h"
 #include "gamedata/vehicles.h"
@@ -183,15 +184,21 @@ TEST_F(NPCActivation, ReloadingThePicturesSkipsAndLogsAMissingDefinition) {
     NPCType def;
     def.picture = 5;
     def.palette = 3;
-    place_npc(0, add_def(def), 1, 1);
+    place_npc(0, add_def(def), 1, 1).sl = create_walkabout_slices(npc_layer());
     place_npc(1, 0, 2, 2).id = 4;
     place_npc(2, 0, 3, 3).id = -1;  // hidden
     reloadnpc();
     EXPECT_NE(read_log().find("reloadnpc: ignore npc 1 because npc def 3 is out of range (>0)"), std::string::npos);
+    const auto look = [] { return *GetSpriteSliceData(LookupSlice(SL_WALKABOUT_SPRITE_COMPONENT, npc[0].sl)); };
+    EXPECT_EQ(look().record, 5);
+    EXPECT_EQ(look().pal, 3);
 
-    clear_standin_calls();
     set_npcdef_picture(0, 9);
+    EXPECT_EQ(look().record, 9);
+    EXPECT_EQ(look().pal, 3) << "the palette kept";
     set_npcdef_palette(0, 7);
+    EXPECT_EQ(look().record, 9);
+    EXPECT_EQ(look().pal, 7);
     set_npcdef_palette(-1, 7);
     EXPECT_EQ(npcdefs[0].picture, 5) << "the definition stays";
 }
