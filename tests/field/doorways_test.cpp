@@ -14,6 +14,7 @@
 #include "field/vehicles.h"
 #include "field/playstate.h"
 #include "field/standins.h"
+#include "field/tilesetcache.h"
 #include "field/tags.h"
 #include "foundation/gamestate.h"
 #include "gamedata/formations.h"
@@ -52,6 +53,7 @@ protected:
         log_at_start = read_log().size();
     }
     void TearDown() override {
+        free_tileset_cache(tilesets);  // the pictures go back to the cache before it closes
         close_graphics();
         init_backend_list();
         reset_frame_timing();
