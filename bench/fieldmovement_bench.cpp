@@ -10,7 +10,6 @@
 #include "bench_ratio.h"
 #include "field/currentmap.h"
 #include "field/heromovement.h"
-#include "field/mapstandins.h"
 #include "field/npcmovement.h"
 #include "field/party.h"
 #include "foundation/bitsets.h"
@@ -28,7 +27,6 @@ constexpr int32_t kRoamZone = 1;
 struct Field {
     Field() {
         seed_mersenne_twister(1);
-        record_map_standin_calls = false;  // the stand-ins' record is not the tick's cost
         gen[genSuspendBits] = 0;
         mapsize = {kSide, kSide};
         passmap = TileMap{kSide, kSide, std::vector<uint8_t>(size_t(kSide) * kSide), 0};

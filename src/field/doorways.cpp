@@ -6,7 +6,6 @@
 #include "field/currentmap.h"
 #include "field/encounters.h"
 #include "field/mapentry.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/standins.h"
 #include "field/tags.h"

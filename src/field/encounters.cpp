@@ -7,7 +7,6 @@
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/mapentry.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/playstate.h"
 #include "field/standins.h"

@@ -12,7 +12,6 @@
 #include "field/fieldhooks.h"
 #include "field/harmtiles.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
 #include "field/npcactivation.h"
 #include "field/party.h"
 #include "field/playstate.h"

@@ -5,7 +5,6 @@
 #include "field/fieldhooks.h"
 #include "field/heromovement.h"
 #include "field/maploading.h"
-#include "field/mapstandins.h"
 #include "field/mapview.h"
 #include "field/mapstate.h"
 #include "field/party.h"

@@ -5,7 +5,6 @@
 
 #include "field/encounters.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
 #include "field/mapview.h"
 #include "field/npcvisibility.h"
 #include "field/playstate.h"

@@ -8,7 +8,6 @@
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/maploading.h"
-#include "field/mapstandins.h"
 #include "field/npcvisibility.h"
 #include "field/standins.h"
 #include "foundation/debuglog.h"

@@ -7,7 +7,6 @@
 #include "field/currentmap.h"
 #include "field/fielddraws.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/npcactivation.h"
 #include "field/textboxes.h"

@@ -6,7 +6,6 @@
 
 #include "field/currentmap.h"
 #include "field/mapgeometry.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/party.h"
 #include "foundation/bitsets.h"

@@ -136,7 +136,10 @@ ProcessHandle spawn(const std::string& program, std::vector<std::string> words, 
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         std::string arguments;
-        for (size_t i = 1; i + 1 < argv.size(); ++i) arguments += (i > 1 ? " " : "") + std::string(argv[i]);
+        for (size_t i = 1; i + 1 < argv.size(); ++i) {
+            if (i > 1) arguments += ' ';
+            arguments += argv[i];
+        }
         debug("CreateProcess(" + command_text(program, arguments) + ") failed: " + win_error_text(err));
         return nullptr;
     }

@@ -10,7 +10,6 @@
 #include "field/heromovement.h"
 #include "field/mapentry.h"
 #include "field/maploading.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/playstate.h"
 #include "field/standins.h"

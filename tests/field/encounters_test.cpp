@@ -8,7 +8,6 @@
 #include "field/currentmap.h"
 #include "field/mapentry.h"
 #include "field/maploading.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/playstate.h"
 #include "field/standins.h"

@@ -10,7 +10,6 @@
 
 #include "field/currentmap.h"
 #include "field/inventorytable.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/party.h"
 #include "field/playstate.h"

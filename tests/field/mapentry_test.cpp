@@ -7,7 +7,6 @@
 
 #include "field/currentmap.h"
 #include "field/maploading.h"
-#include "field/mapstandins.h"
 #include "field/tilesetcache.h"
 #include "field/walkabouts.h"
 #include "field/playstate.h"

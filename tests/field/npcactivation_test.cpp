@@ -11,7 +11,6 @@
 
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/npcvisibility.h"
 #include "field/standins.h"

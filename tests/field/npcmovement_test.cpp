@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "field/currentmap.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/standins.h"
 #include "field/textboxes.h"

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "field/currentmap.h"
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "field/mapview.h"
 #include "field/party.h"

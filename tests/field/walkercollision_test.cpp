@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "field/mapstandins.h"
 #include "field/vehicles.h"
 #include "support/walkfixture.h"
 

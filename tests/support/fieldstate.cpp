@@ -5,7 +5,6 @@
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/inventorytable.h"
-#include "field/mapstandins.h"
 #include "field/mapview.h"
 #include "field/party.h"
 #include "field/playstate.h"
@@ -66,7 +65,6 @@ void reset_map_state() {
     mouse_enabled = 0;
     notify_text.clear();
     notify_ticks = 0;
-    reset_map_standins();
     reset_vehicle_state();
     dismount_target = {0, 0};
 }
