@@ -2,6 +2,7 @@
 #include "field/tilesetcache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "field/tags.h"
@@ -94,7 +95,9 @@ void load_layer_tilesets(TilesetCache& cache, const IntArray& map, bool reset) {
     auto word = [&](int w) { return w >= map.lbound() && w <= map.ubound() ? map[w] : 0; };
     for (int32_t layer = 0; layer < kTilesetLayers; ++layer) {
         const int32_t stored = word(layer_tileset_gmap_index(layer));
-        load_layer_tileset(cache, layer, stored == 0 ? word(gmapTileset) : stored - 1, true);
+        // A saved map state holds whole integers: the lowest has no tileset below it.
+        const int32_t tileset = stored == 0 ? word(gmapTileset) : stored == INT32_MIN ? INT32_MIN : stored - 1;
+        load_layer_tileset(cache, layer, tileset, true);
     }
     if (!reset) return;
     for (TilesetCacheEntry* entry : cache)

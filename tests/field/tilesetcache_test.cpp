@@ -2,6 +2,7 @@
 // animation between layers of one tileset, and the tile-animation timeline
 #include "field/tilesetcache.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,7 @@ TEST_F(TilesetCacheTest, ReloadedPatternsRestart) {
 TEST_F(TilesetCacheTest, ATilesetTheGameLacksGivesAnEntryWithoutPicture) {
     gmap[layer_tileset_gmap_index(2)] = 40 + 1;
     gmap[layer_tileset_gmap_index(3)] = -5;  // tileset -6
+    gmap[layer_tileset_gmap_index(4)] = INT32_MIN;  // from a crafted map state
     load_layer_tilesets(cache, gmap, true);
     ASSERT_NE(cache[2], nullptr);
     EXPECT_EQ(cache[2]->num, 40);
@@ -211,6 +213,8 @@ TEST_F(TilesetCacheTest, ATilesetTheGameLacksGivesAnEntryWithoutPicture) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("map layer 3 shows tileset -6"), std::string::npos) << log;
+    EXPECT_EQ(cache[4]->spr, nullptr);
+    EXPECT_NE(log.find("map layer 4 shows tileset -2147483648"), std::string::npos) << log;
 
     load_layer_tileset(cache, 8, 0, true);
     EXPECT_NE(read_log().find("load_layer_tileset: invalid map layer 8"), std::string::npos);
