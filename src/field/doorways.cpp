@@ -5,6 +5,7 @@
 
 #include "field/currentmap.h"
 #include "field/encounters.h"
+#include "field/fadein.h"
 #include "field/mapentry.h"
 #include "field/vehicles.h"
 #include "field/standins.h"

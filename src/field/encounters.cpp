@@ -5,6 +5,7 @@
 #include <string>
 
 #include "field/currentmap.h"
+#include "field/fadein.h"
 #include "field/fieldhooks.h"
 #include "field/mapentry.h"
 #include "field/vehicles.h"

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "field/editorchannel.h"
+#include "field/fadein.h"
 #include "field/maploading.h"
 #include "field/mapview.h"
 #include "field/runstate.h"

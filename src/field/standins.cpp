@@ -1,7 +1,6 @@
 // standins.cpp
 #include "field/standins.h"
 
-#include "field/playstate.h"
 
 std::vector<std::string> standin_calls;
 bool standin_inn_paid = false;
@@ -17,12 +16,6 @@ int32_t leader_x() { return 0; }
 int32_t leader_y() { return 0; }
 
 void init_save_paths() { standin_calls.push_back("init_save_paths"); }
-
-void request_fade_in(int32_t ticks) {
-    standin_calls.push_back("request_fade_in " + std::to_string(ticks));
-    fadein_pending = true;
-    fadein_delay = ticks;
-}
 
 void reset_script_state() { standin_calls.push_back("reset_script_state"); }
 

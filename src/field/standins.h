@@ -20,9 +20,6 @@ int32_t leader_y();
 
 // The save folder of the game.
 void init_save_paths();
-// The next frame shown fades in (the field's loop carries it out): the
-// stand-in records itself and sets fadein_pending and fadein_delay.
-void request_fade_in(int32_t ticks);
 // No script running, the script cache's statistics cleared, the script
 // state reset.
 void reset_script_state();

@@ -10,6 +10,7 @@
 #include "field/currentmap.h"
 #include "field/doorways.h"
 #include "field/encounters.h"
+#include "field/fadein.h"
 #include "field/fieldhooks.h"
 #include "field/mapentry.h"
 #include "field/menustack.h"

@@ -11,4 +11,3 @@ std::array<RunningScript, kMaxRunningScripts + 1> running_scripts{};
 int32_t active_script = -1;
 bool inside_interpreter = false;
 int32_t script_rerun = 0;
-int32_t script_debug_flags = 0;

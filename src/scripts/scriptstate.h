@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "field/playstate.h"
 #include "foundation/stacks.h"
 
 struct LoadedScript;
@@ -135,9 +136,7 @@ extern std::array<RunningScript, kMaxRunningScripts + 1> running_scripts;
 extern int32_t active_script;      // the instance on top; -1 when none
 extern bool inside_interpreter;    // while stnext runs
 extern int32_t script_rerun;       // stnext's request to the tick: -1 settle the wait again, -2 not
-// The script debugger's mode: bits 0-1 the display (0 off, 1 memory bars,
-// 2 debugger screen, 3 single tick); value 8 steps nodes, 64 for-loop tests.
-extern int32_t script_debug_flags;
+// The script debugger's mode, script_debug_flags, is in field/playstate.h.
 
 constexpr int32_t kDebugStepNodes = 8;
 constexpr int32_t kDebugStepForLoops = 64;

@@ -226,7 +226,6 @@ TEST_F(EncounterBattle, TheThirdStepOfACountdownOf100FightsAndReentersTheMap) {
     EXPECT_FALSE(called("recreate_map_slices"));
     EXPECT_TRUE(fadein_pending);
     EXPECT_EQ(fadein_delay, 1);
-    EXPECT_EQ(standin_calls.back(), "request_fade_in 1") << "after the map is entered again";
     EXPECT_EQ(read_log(), "");
 }
 

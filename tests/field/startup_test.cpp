@@ -22,6 +22,7 @@
 #include "field/gameopen.h"
 #include "field/mapview.h"
 #include "field/playeroptions.h"
+#include "field/playstate.h"
 #include "field/programexit.h"
 #include "field/runstate.h"
 #include "field/standins.h"
@@ -229,8 +230,9 @@ TEST_F(Startup, TheDemoIsPlayedFromTheCommandLineToTheRestartPoint) {
     EXPECT_TRUE(file_exists(lumpbase + ".gen"));
     EXPECT_EQ(windowtitle(), kDemoLongName);
     EXPECT_EQ(errlvl, std::clamp(gen[genErrLvl] - 1, 0, 5));
-    for (const char* call : {"init_save_paths", "request_fade_in 0", "reset_script_state"})
-        EXPECT_TRUE(has(standin_calls, call)) << call;
+    for (const char* call : {"init_save_paths", "reset_script_state"}) EXPECT_TRUE(has(standin_calls, call)) << call;
+    EXPECT_TRUE(fadein_pending);
+    EXPECT_EQ(fadein_delay, 0);
     EXPECT_EQ(curmap.id, gen[genStartMap]);  // the heroes' walkabouts and the start map are set up
     EXPECT_EQ(curmap.lastmap, -1);
 }

@@ -236,11 +236,10 @@ TEST_F(TextBoxes, EveryAfterEffectRunsInItsOrder) {
     EXPECT_EQ(party_died, 0);
     EXPECT_GE(random_battle_countdown, 40);
     EXPECT_LE(random_battle_countdown, 159);
-    EXPECT_EQ(called_among({"battle 7", "song 2", "request_fade_in 0", "add_inventory_items 5 1", "shop_menu 2",
-                            "request_fade_in 1"}),
-              (std::vector<std::string>{"battle 7", "song 2", "request_fade_in 0", "add_inventory_items 5 1",
-                                        "shop_menu 2", "request_fade_in 1"}))
-        << "the door's fade-in last";
+    EXPECT_EQ(called_among({"battle 7", "song 2", "add_inventory_items 5 1", "shop_menu 2"}),
+              (std::vector<std::string>{"battle 7", "song 2", "add_inventory_items 5 1", "shop_menu 2"}));
+    EXPECT_TRUE(fadein_pending);
+    EXPECT_EQ(fadein_delay, 1) << "the door's fade-in last";
     EXPECT_EQ(curmap.id, 1) << "through the door";
     EXPECT_EQ(trail.catx[0], 100);
     EXPECT_EQ(trail.caty[0], 100);
@@ -535,11 +534,12 @@ TEST_F(TextBoxes, InnsAndHealing) {
             herostate[0].cur[0] = 5;
             standin_inn_paid = paid;
             clear_standin_calls();
+            fadein_pending = false;
             advance_textbox();
             std::vector<std::string> want;
             if (shop < 0) want.push_back("inn_screen 25 page");
-            if (shop < 0 && paid) want.push_back("request_fade_in 0");
-            EXPECT_EQ(called_among({"inn_screen 25 page", "request_fade_in 0"}), want) << shop << " " << paid;
+            EXPECT_EQ(called_among({"inn_screen 25 page"}), want) << shop << " " << paid;
+            EXPECT_EQ(fadein_pending, shop < 0 && paid) << "fades in after a paid night: " << shop << " " << paid;
             EXPECT_EQ(herostate[0].cur[0], shop == 0 || paid ? 30 : 5) << "healed: " << shop << " " << paid;
         }
     }
