@@ -30,6 +30,34 @@ void raise_script_error(const std::string& message, int level) {
         debug(message);
 }
 
+void tick_scripts() {
+    if (field_script_hooks.run_script_tick) field_script_hooks.run_script_tick();
+}
+
+void pause_for_script_debugger(int32_t flags, int32_t reason) {
+    if (field_script_hooks.debugger_step_check) field_script_hooks.debugger_step_check(flags, reason);
+}
+
+void draw_script_debugger(int32_t flags, int32_t x) {
+    if (field_script_hooks.script_debugger) field_script_hooks.script_debugger(flags, x);
+}
+
+bool active_script_waits_for_key() {
+    return field_script_hooks.active_script_waits_for_key && field_script_hooks.active_script_waits_for_key();
+}
+
+void stop_all_scripts() {
+    if (field_script_hooks.kill_all_scripts) field_script_hooks.kill_all_scripts();
+}
+
+void forget_all_scripts() {
+    if (field_script_hooks.reset_scripts) field_script_hooks.reset_scripts();
+}
+
+void reload_changed_scripts() {
+    if (field_script_hooks.reload_scripts) field_script_hooks.reload_scripts();
+}
+
 int32_t items_menu() { return field_menu_hooks.items_menu ? field_menu_hooks.items_menu() : -1; }
 
 int32_t pick_hero(const std::string& prompt, bool always_ask) {
@@ -78,4 +106,12 @@ void take_inventory_items(int32_t item_plus_one, int32_t count) {
 
 void empty_party_inventory() {
     if (field_menu_hooks.clear_inventory) field_menu_hooks.clear_inventory();
+}
+
+void load_saved_game(int32_t slot) {
+    if (field_menu_hooks.loadgame) field_menu_hooks.loadgame(slot);
+}
+
+int32_t used_save_slot_count() {
+    return field_menu_hooks.count_used_save_slots ? field_menu_hooks.count_used_save_slots() : 0;
 }

@@ -23,6 +23,22 @@ struct FieldScriptHooks {
     // Reports a script error at the level (the error dialog above the
     // player's error level).
     void (*scripterr)(const std::string& message, int level);
+    // One tick of the scripts: the queued triggers started, the running
+    // scripts carried on until they wait, then what they asked of the field.
+    void (*run_script_tick)();
+    // The script debugger: a pause of stepping mode, and its drawing over
+    // the map frame (x -1: its usual place).
+    void (*debugger_step_check)(int32_t flags, int32_t reason);
+    void (*script_debugger)(int32_t flags, int32_t x);
+    // True while the script on top waits for a key (the "on-key" trigger
+    // does not count keys then).
+    bool (*active_script_waits_for_key)();
+    // Every script instance ended; reset_scripts also empties the script
+    // cache; reload_scripts reads the changed scripts again (the editor's
+    // live preview).
+    void (*kill_all_scripts)();
+    void (*reset_scripts)();
+    void (*reload_scripts)();
 };
 
 struct FieldMenuHooks {
@@ -44,6 +60,10 @@ struct FieldMenuHooks {
     void (*add_inventory_items)(int32_t item_plus_one, int32_t count);
     void (*delete_item)(int32_t item_plus_one, int32_t count);
     void (*clear_inventory)();
+    // Puts save slot 0..32 into the play state.
+    void (*loadgame)(int32_t slot);
+    // How many save slots hold a game.
+    int32_t (*count_used_save_slots)();
 };
 
 extern FieldScriptHooks field_script_hooks;
@@ -55,6 +75,13 @@ void trigger_script_arg(int32_t i, int32_t value, const std::string& name);  // 
 bool in_script_command();  // default: false
 int32_t read_global(int32_t n);  // default: 0
 void raise_script_error(const std::string& message, int level);  // default: debug(message)
+void tick_scripts();                                          // defaults: nothing
+void pause_for_script_debugger(int32_t flags, int32_t reason);
+void draw_script_debugger(int32_t flags, int32_t x);
+bool active_script_waits_for_key();  // default: false
+void stop_all_scripts();             // defaults: nothing
+void forget_all_scripts();
+void reload_changed_scripts();
 
 int32_t items_menu();                                           // default: -1
 int32_t pick_hero(const std::string& prompt, bool always_ask);  // default: -1
@@ -69,3 +96,5 @@ void rename_hero(int32_t slot, bool can_cancel);
 void give_inventory_items(int32_t item_plus_one, int32_t count);  // defaults: nothing
 void take_inventory_items(int32_t item_plus_one, int32_t count);
 void empty_party_inventory();
+void load_saved_game(int32_t slot);      // default: nothing
+int32_t used_save_slot_count();  // default: 0

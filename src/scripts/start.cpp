@@ -3,6 +3,7 @@
 
 #include "field/fieldhooks.h"
 #include "foundation/services.h"
+#include "scripts/scriptcache.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptnames.h"
@@ -14,6 +15,9 @@ void start_scripts() {
     field_script_hooks.in_script_command = [] { return inside_interpreter; };
     field_script_hooks.read_global = [](int32_t n) { return n >= 0 && n <= kMaxGlobal ? globals[size_t(n)] : 0; };
     field_script_hooks.scripterr = [](const std::string& message, int level) { scripterr(message, level); };
+    field_script_hooks.kill_all_scripts = kill_all_scripts;
+    field_script_hooks.reset_scripts = reset_scripts;
+    field_script_hooks.reload_scripts = reload_scripts;
     init_word_stack(script_stack);
     reset_scripts();
 }

@@ -55,11 +55,17 @@ const std::set<std::string> kDeliberateBlanks = {
     "ScriptEngineEntries.decode_trigger_id",
     // The script engine's triggers and their queue.
     "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg",
+    // The script tick and its wait states.
+    "FieldScriptHooks.run_script_tick", "FieldScriptHooks.active_script_waits_for_key",
+    // The script debugger.
+    "FieldScriptHooks.debugger_step_check", "FieldScriptHooks.script_debugger",
     // The menus' screens the main menu and the party open.
     "FieldMenuHooks.items_menu", "FieldMenuHooks.pick_hero", "FieldMenuHooks.spells_menu",
     "FieldMenuHooks.status_screen", "FieldMenuHooks.equip_menu", "FieldMenuHooks.party_swap_menu",
     "FieldMenuHooks.minimap", "FieldMenuHooks.save_slot_menu", "FieldMenuHooks.save_game_to_slot",
     "FieldMenuHooks.rename_hero",
+    // The saves are not built yet.
+    "FieldMenuHooks.loadgame", "FieldMenuHooks.count_used_save_slots",
     // The menus are not built yet: joystick calibration and its settings file.
     "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
 };
@@ -96,11 +102,13 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("ScriptHooks", script_hooks, {"report_script_or_debug", "scriptname"}));
     add(slots_of("MenuHooks", menu_hooks, {"calibrate_joystick", "load_joyset"}));
     add(slots_of("FieldScriptHooks", field_script_hooks,
-                 {"trigger_script", "trigger_script_arg", "in_script_command", "read_global", "scripterr"}));
+                 {"trigger_script", "trigger_script_arg", "in_script_command", "read_global", "scripterr",
+                  "run_script_tick", "debugger_step_check", "script_debugger", "active_script_waits_for_key",
+                  "kill_all_scripts", "reset_scripts", "reload_scripts"}));
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",
-                  "delete_item", "clear_inventory"}));
+                  "delete_item", "clear_inventory", "loadgame", "count_used_save_slots"}));
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));
