@@ -1,51 +1,17 @@
 // player_test.cpp - runs of the player program itself: what it leaves behind
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "program/playerrun.h"
 #include "support/demogame.h"
 #include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the player with the arguments in folder (its current folder), its
-// output going to folder + "output.txt", its temporary folder made in temp
-// (when given); the exit code, or -1.
-int run_player(const std::string& folder, const std::vector<std::string>& args, const std::string& temp = "") {
-    std::vector<std::string> words = {TORVANEL_GAME_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const std::string output = folder + "output.txt";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int none = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || none < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-        ::dup2(none, STDIN_FILENO);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::setenv("APPDATA", folder.c_str(), 1);  // the settings folder is made here
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window that would wait for a key
-        if (!temp.empty()) ::setenv("TEMP", temp.c_str(), 1);
-        // Under the sanitizers: SDL's own blocks left after its window closed are not ours.
-        ::setenv("LSAN_OPTIONS", "suppressions=" TORVANEL_SDL_LEAK_SUPPRESSIONS, 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(121);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 class Player : public TempDirTest {
 protected:
