@@ -1,9 +1,9 @@
 // demorun_test.cpp - the demo game played from start to end by the player
 // program itself, driven by an input recording of our own: the title, a
 // wall that stops the party, the villager's text box, the stairs to the
-// cellar, the main menu's "Quit Playing?" and Esc on the title. The F12
-// screenshots show each moment; the checkpoint pictures and the log are
-// checked too.
+// cellar, the main menu's "Quit Playing?" and Esc on the title, which ends
+// the program with exit code 0. The F12 screenshots show each moment; the
+// checkpoint pictures and the log are checked too.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,14 +77,14 @@ protected:
     std::vector<Frame*> shots;
 };
 
-// What a player does: look at the title, start, walk into the wall, talk to
-// the villager, take the stairs, then quit by the main menu and leave from
-// the title. Waits are generous: a tick of the recording is a key reading
-// of the player, and the screens and fades read the keys too.
+// What a player does: look at the title and start (the screenshot key is a
+// key like any other there), walk into the wall, talk to the villager, take
+// the stairs, then quit by the main menu and leave from the title. Waits are
+// generous: a tick of the recording is a key reading of the player, and the
+// screens and fades read the keys too.
 std::vector<HeldKeysStep> demo_course() {
     InputScript s;
-    s.wait(30).press(kScF12);                                    // shot 0: the title
-    s.wait(10).press(kScEnter).wait(30);                         // a new game
+    s.wait(30).press(kScF12).wait(30);                           // shot 0: the title; a new game
     s.hold(kScRight, 50).wait(5).press(kScF12);                  // shot 1: stopped by the wall
     s.wait(5).hold(kScDown, 30).wait(5);                         // down to the villager
     s.press(kScEnter).wait(30).press(kScF12);                    // shot 2: his text box
@@ -93,8 +93,8 @@ std::vector<HeldKeysStep> demo_course() {
     s.wait(5).press(kScEsc).wait(10).press(kScDown).wait(5);     // the main menu, onto "Quit"
     s.press(kScEnter).wait(10).press(kScF12);                    // shot 4: "Quit Playing?"
     s.wait(5).hold(kScLeft, 6).wait(3).press(kScEnter).wait(40); // walk to "Yes" and take it
-    s.press(kScF12).wait(10).press(kScEsc);                      // shot 5: the title again; Esc leaves
-    s.wait(60);  // the player is gone before the recording ends
+    s.press(kScEsc);  // on the title again, Esc leaves: in play it would open the main menu
+    s.wait(60);       // the player is gone before the recording ends
     return s.steps();
 }
 
@@ -169,11 +169,7 @@ TEST_F(DemoRun, ARecordingPlaysTheDemoFromTheTitleToTheEnd) {
     const Spot hero_in_prompt = find(prompt, kHeroShirtColour, 60, 74, 200, 42);
     EXPECT_GT(hero_in_prompt.count, 0);
 
-    // 5: "Yes" ends the game and the title comes back.
-    Frame* again = shot(5);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(pixel(again, 5, 5), kTitleSkyColour);
-    EXPECT_FALSE(fs::exists(tmp.file("games/demo0006.bmp")));
+    EXPECT_FALSE(fs::exists(tmp.file("games/demo0005.bmp")));
 
     // The checkpoints of the ticks of play, in the folder the player started in.
     int checkpoints = 0;
