@@ -125,8 +125,8 @@ void write_tileset(const TestGame& game) {
     tile_rect(f, kCellarWall, 8, 4, 1, 5, 196);
     fill_tile(f, kFlowers, kGrassColour);
     for (auto [x, y] : {std::pair{6, 6}, {12, 8}, {8, 13}}) {
-        tile_rect(f, kFlowers, x - 1, y, 3, 1, 88);
-        tile_rect(f, kFlowers, x, y - 1, 1, 3, 88);
+        tile_rect(f, kFlowers, x - 1, y, 3, 1, 240);
+        tile_rect(f, kFlowers, x, y - 1, 1, 3, 240);
         tile_pixel(f, kFlowers, x, y, 105);
     }
     storemxs(game.lump(".til"), 0, f);

@@ -66,7 +66,7 @@ constexpr int kStairsColour = 232;
 constexpr int kPlanksColour = 234;
 constexpr int kCellarWallColour = 199;
 // The hero's shirt fills the middle of each of its frames (pixel (10, 12) of
-// the 20 x 20 frame); the villagers' are red.
+// the 20 x 20 frame); the villagers' are red. No tile has either colour.
 constexpr int kHeroShirtColour = 247;
 constexpr int kVillagerShirtColour = 88;
 constexpr int kFigureShirtX = 10;
