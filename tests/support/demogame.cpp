@@ -226,11 +226,10 @@ void set_tile(MapPlan& plan, int x, int y, int tile, int walls) {
     plan.walls[size_t(y * kMapWide + x)] = char(walls);
 }
 
-void write_map(int map, const MapPlan& plan, int name_ticks) {
+void write_map_layers(int map, const MapPlan& plan) {
     std::vector<int> words(size_t(gmapAvoidZone) + 1, 0);
     words[gmapTileset] = 0;
     words[gmapMinimap] = 1;
-    words[gmapNameDisplay] = name_ticks;
     words[gmapNPCStateMode] = 1;   // the villagers stay where they were left
     words[gmapTileStateMode] = 2;  // the tiles are always the game's own
     write_map_record(map, words, getbinsize(binMAP));
@@ -239,10 +238,19 @@ void write_map(int map, const MapPlan& plan, int name_ticks) {
     write_map_tilemap(map, "e", kMapWide, kMapHigh, std::string(kMapWide * kMapHigh, '\0'));
 }
 
-// A villager who stands still and speaks box when used.
-std::vector<int> villager(int box) {
+struct Spot {
+    int x, y;
+};
+
+// The map's tiles and walls, its one villager, who stands still and speaks
+// box when used, and its door 0, which leads to door 0 of dest_map.
+void write_map(int map, const MapPlan& plan, Spot villager, int box, Spot door, int dest_map) {
+    write_map_layers(map, plan);
     // picture, palette, move type, speed, text box, face type, item, push type, activation
-    return {1, 0, 0, 4, box, 0, 0, 0, 0};
+    write_map_npc_definitions(map, {{1, 0, 0, 4, box, 0, 0, 0, 0}}, curbinsize(binN));
+    write_map_npc_locations_legacy(map, {{0, villager.x, villager.y + 1, 1, 2, 0}});
+    write_dox_record(map, {{0, door.x, door.y + 1, kDoorExists}});
+    write_map_door_links(map, {{0, 0, 0, dest_map, 0, 0}});
 }
 
 void write_meadow() {
@@ -252,21 +260,13 @@ void write_meadow() {
     for (int x = 11; x <= 13; ++x) set_tile(plan, x, 6, kStoneWall, kWallBits);
     for (auto [x, y] : {std::pair{4, 7}, {5, 8}, {12, 2}, {10, 4}, {3, 4}}) set_tile(plan, x, y, kFlowers, 0);
     set_tile(plan, kStairsX, kStairsY, kStairs, 0);
-    write_map(kMeadow, plan, 0);
-    write_map_npc_definitions(kMeadow, {villager(kVillagerBox)}, curbinsize(binN));
-    write_map_npc_locations_legacy(kMeadow, {{0, kVillagerX, kVillagerY + 1, 1, 2, 0}});
-    write_dox_record(kMeadow, {{0, kStairsX, kStairsY + 1, kDoorExists}});
-    write_map_door_links(kMeadow, {{0, 0, 0, kCellar, 0, 0}});
+    write_map(kMeadow, plan, {kVillagerX, kVillagerY}, kVillagerBox, {kStairsX, kStairsY}, kCellar);
 }
 
 void write_cellar() {
     MapPlan plan = walled_room(kPlanks, kCellarWall);
     set_tile(plan, kCellarDoorX, kCellarDoorY, kStairs, 0);
-    write_map(kCellar, plan, 0);
-    write_map_npc_definitions(kCellar, {villager(kCellarBox)}, curbinsize(binN));
-    write_map_npc_locations_legacy(kCellar, {{0, kCellarVillagerX, kCellarVillagerY + 1, 1, 2, 0}});
-    write_dox_record(kCellar, {{0, kCellarDoorX, kCellarDoorY + 1, kDoorExists}});
-    write_map_door_links(kCellar, {{0, 0, 0, kMeadow, 0, 0}});
+    write_map(kCellar, plan, {kCellarVillagerX, kCellarVillagerY}, kCellarBox, {kCellarDoorX, kCellarDoorY}, kMeadow);
 }
 
 void write_demo_map_names(const TestGame& game) {
