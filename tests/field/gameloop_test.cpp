@@ -38,6 +38,7 @@
 #include "presentation/graphicscore.h"
 #include "presentation/gfxbackend.h"
 #include "presentation/keyboard.h"
+#include "presentation/palette16.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/spritecache.h"
 #include "presentation/videopages.h"
@@ -110,6 +111,7 @@ protected:
         // graphics would find leaked.
         reset_field_state();
         sprite_empty_cache();
+        palette16_empty_cache();
         close_audio();
         for (size_t i = 0; i < vpages.size(); ++i)
             if (vpages[i]) freepage(int32_t(i));

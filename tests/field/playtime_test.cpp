@@ -36,6 +36,8 @@ protected:
         checkpoint_count = 0;
         autosnap = 0;
         orig_dir.clear();
+        for (size_t i = 0; i < vpages.size(); ++i)
+            if (vpages[i]) freepage(int32_t(i));
         TestGameTest::TearDown();
     }
     static std::string clock_text() {
