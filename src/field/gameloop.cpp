@@ -73,14 +73,14 @@ bool player_held_back() {
     return textbox_state.showing || fadein_pending || suspended(suspendPlayer) || leader_moving();
 }
 
-// Step 10: the cancel control opens the main menu.
+// The cancel control opens the main menu.
 void main_menu_key() {
     if (!newly_pressed(ccCancel) || player_held_back() || vstate.active || !main_menu_allowed()) return;
     add_menu(kMainMenuRecord);
     play_menu_sound(gen[genAcceptSFX]);
 }
 
-// Step 11: a step or the use key; the first that applies wins.
+// The player's own keys: a step or the use key; the first that applies wins.
 void player_keys() {
     if (player_held_back() || vehicle_is_busy() || !top_menu_allows_player()) return;
     HeroWalker& leader = herowalk[0];
@@ -101,7 +101,7 @@ void player_keys() {
     }
 }
 
-// Steps 12 and 14: advancing the box and its choice cursor.
+// Use advances a fully shown box; up and down move its choice cursor.
 void textbox_keys() {
     if (newly_pressed(ccUse) && textbox_state.fully_shown && !suspended(suspendBoxAdvance)) advance_textbox();
 }
@@ -113,7 +113,7 @@ void choice_keys() {
     menu_navigate(textbox_state.choice_cursor, top, 0, 1, 2, kUpKey, kDownKey);
 }
 
-// Step 17: a load asked for this tick (by the load menu, a script or F3).
+// A load asked for this tick (by the load menu, a script or F3).
 void pending_load() {
     if (pending_load_slot <= 0) return;
     const int32_t slot = pending_load_slot - 1;
@@ -127,7 +127,7 @@ void pending_load() {
     resume_saved_game(slot);
 }
 
-// Step 18: the party's death runs the game's death script, or fades to red
+// The party's death runs the game's death script, or fades to red
 // and leaves party_died set for the leave test.
 void death_check() {
     if (!party_died) return;
@@ -141,7 +141,7 @@ void death_check() {
     }
 }
 
-// Steps 7-19, while the top menu lets the map run.
+// What runs only while the top menu lets the map run, in this order.
 void gameplay_steps() {
     if (gmap[gmapOnKeyScript] != 0) trigger_onkey_script(gmap[gmapOnKeyScript]);
     if (script_debug_flags > 1) pause_for_script_debugger(script_debug_flags, 4);
@@ -160,9 +160,9 @@ void gameplay_steps() {
     if (SliceTable.Root) AdvanceSlice(SliceTable.Root);
 }
 
-// Step 21. A death only counts in a tick whose death check ran: a party
-// killed inside a menu that holds the map (an item used) gets its death
-// script once that menu closes, instead of the game ending at once.
+// Whether play ends. A death only counts in a tick whose death check ran:
+// a party killed inside a menu that holds the map (an item used) gets its
+// death script once that menu closes, instead of the game ending at once.
 bool leave_test(bool death_checked, PlayEnd& end) {
     if (!(death_checked && party_died) && quit_request <= 0 && !newgame_restart) return false;
     const bool restart = newgame_restart;
