@@ -92,10 +92,7 @@ class RestartPoint : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        install_fake_clock();
-        reset_frame_timing();
-        use_test_backend();
-        init_graphics();
+        open_test_window();
         clear_input_state();
         reset_controls();
         gfx_backend_slots.io_keybits = scripted_keybits;
@@ -134,13 +131,9 @@ protected:
         close_all_menus();
         newgame_restart = false;
         MapTest::TearDown();
-        close_graphics();
-        init_backend_list();
+        close_test_window();
         clear_input_state();
         reset_controls();
-        reset_frame_timing();
-        remove_fake_clock();
-        testgfx_reset();
     }
     static void install_fakes() {
         field_menu_hooks.save_slot_menu = [](int32_t mode) {
