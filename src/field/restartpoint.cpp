@@ -112,7 +112,9 @@ void restore_saved_vehicle() {
 }  // namespace
 
 bool show_title_screen() {
-    loadmxs(lumpbase + ".mxs", gen[genTitle], page_frame(kTitlePage, "show_title_screen"));
+    // Without the page, loadmxs would hand back a new frame nobody frees.
+    if (Frame* backdrop = page_frame(kTitlePage, "show_title_screen"))
+        loadmxs(lumpbase + ".mxs", gen[genTitle], backdrop);
     request_fade_in(1);
     if (gen[genTitleMus] > 0) playsong(gen[genTitleMus] - 1);
     refresh_keys(false);

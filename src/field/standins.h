@@ -1,8 +1,8 @@
 // standins.h - stand-ins for field routines still to be written (the
-// leader's position) and for what
-// the start-up and the text boxes ask of the script engine, the save slots,
-// the shops, the inn and the battle: each records its call in standin_calls,
-// so that tests see what the code asked for
+// leader's position) and for what the start-up and the text boxes ask of
+// the script engine, the save slots, the shops, the inn and the battle:
+// each records its call in standin_calls, so that tests see what the code
+// asked for
 #pragma once
 #include <cstdint>
 #include <string>
