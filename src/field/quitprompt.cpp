@@ -7,6 +7,7 @@
 #include "field/currentmap.h"
 #include "field/centredview.h"
 #include "field/playstate.h"
+#include "field/playtime.h"
 #include "field/walkabouts.h"
 #include "foundation/numbers.h"
 #include "gamedata/globalstrings.h"
@@ -72,6 +73,7 @@ void quit_playing_prompt() {
         setwait(tickms);
         refresh_keys(false);
         p.blink = !p.blink;
+        update_play_time();
         readcontrols();
         p.walk = wrap_add(p.walk, 0, 3, 1);
         if (pressed(ccCancel)) break;

@@ -152,7 +152,7 @@ void resume_saved_game(int32_t slot) {
     refresh_party_and_tags();
 }
 
-bool begin_play() {
+bool start_play() {
     prepare_play();
     const int32_t choice = choose_new_or_saved_game();
     if (choice == kExitGame) return false;
@@ -164,6 +164,6 @@ bool begin_play() {
 }
 
 void restart_point() {
-    while (begin_play())
+    while (start_play())
         if (play_game() == PlayEnd::leave) return;
 }

@@ -15,7 +15,7 @@ void restart_point();
 // every play starts from, the title and load menus, then a new game or the
 // chosen save put into the world. False when the player left the game
 // instead (the title cancelled, "Exit" in the load menu).
-bool begin_play();
+bool start_play();
 // The title screen until a key: true to go on, false when cancelled.
 bool show_title_screen();
 // A new game: the first hero joins, the "newgame" script is queued and the

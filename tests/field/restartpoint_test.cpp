@@ -164,9 +164,9 @@ protected:
         return kinds;
     }
     // A new game on map 0, without the title and load menus.
-    static void begin_play_new_game() {
+    static void start_play_new_game() {
         set_title(false, false);
-        ASSERT_TRUE(begin_play());
+        ASSERT_TRUE(start_play());
     }
 };
 
@@ -185,7 +185,7 @@ TEST_F(RestartPoint, AKeyOnTheTitleAndNewGameInTheLoadMenuStartANewGame) {
     script_debug_flags = 3;
     pending_load_slot = 4;
 
-    ASSERT_TRUE(begin_play());
+    ASSERT_TRUE(start_play());
     EXPECT_TRUE(title_shown());
     EXPECT_GE(key_reads, 3u) << "the title waits for the key";
     ASSERT_EQ(slot_menu_calls.size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(RestartPoint, TheTitleAndLoadMenuShowAsTheGameAndARestartSay) {
         gen[genTitleMus] = 5;  // song 4
         newgame_restart = c.restart;
         keys(enter_after_two_frames);
-        ASSERT_TRUE(begin_play()) << c.name;
+        ASSERT_TRUE(start_play()) << c.name;
         EXPECT_EQ(title_shown(), c.title && !c.restart) << c.name;
         if (c.slot_mode == 0) {
             EXPECT_TRUE(slot_menu_calls.empty()) << c.name;
@@ -249,13 +249,13 @@ TEST_F(RestartPoint, TheTitleAndLoadMenuShowAsTheGameAndARestartSay) {
 TEST_F(RestartPoint, EscOnTheTitleOrExitInTheLoadMenuLeavesTheGame) {
     set_title(true, true);
     keys(escape);
-    EXPECT_FALSE(begin_play());
+    EXPECT_FALSE(start_play());
     EXPECT_TRUE(slot_menu_calls.empty());
     EXPECT_EQ(hero[0], 0);
 
     set_title(false, true);
     slot_menu_answer = -2;
-    EXPECT_FALSE(begin_play());
+    EXPECT_FALSE(start_play());
     EXPECT_EQ(slot_menu_calls.size(), 1u);
     EXPECT_EQ(hero[0], 0);
     EXPECT_TRUE(recorded_triggers.empty());
@@ -268,7 +268,7 @@ TEST_F(RestartPoint, LeavingAPreselectedGameEndsTheProgram) {
         {
             field_hooks.exit_program = field_exit_program;
             game_preselected = true;
-            if (!begin_play()) cleanup_after_game();
+            if (!start_play()) cleanup_after_game();
         },
         0, "");
 }
@@ -276,7 +276,7 @@ TEST_F(RestartPoint, LeavingAPreselectedGameEndsTheProgram) {
 TEST_F(RestartPoint, LeavingAChosenGameFreesItAndClearsGamefile) {
     gamefile = tmp.file("game.rpgdir");
     game_preselected = false;
-    begin_play_new_game();
+    start_play_new_game();
     ASSERT_FALSE(maptiles.empty());
     cleanup_after_game();
     EXPECT_EQ(gamefile, "");
@@ -298,7 +298,7 @@ TEST_F(RestartPoint, ASavedGameIsLoadedWithItsSlotForTheLoadGameScript) {
         loaded_slots.clear();
         slot_menu_answer = c.slot;
         on_load = [] { hero[0] = 1; };
-        ASSERT_TRUE(begin_play());
+        ASSERT_TRUE(start_play());
         EXPECT_EQ(loaded_slots, std::vector<int32_t>{c.slot});
         ASSERT_FALSE(recorded_triggers.empty());
         const RecordedTrigger& t = recorded_triggers[0];
@@ -346,7 +346,7 @@ TEST_F(RestartPoint, ASavedVehicleWhoseNPCIsGoneOrNoVehicleIsDismounted) {
             vstate.npc = saved_vehicle_npc;
             vstate.id = 77;
         };
-        ASSERT_TRUE(begin_play()) << c.npc;
+        ASSERT_TRUE(start_play()) << c.npc;
         const std::string all = read_log();
         const std::string log = all.substr(log_seen);
         log_seen = all.size();
@@ -368,7 +368,7 @@ TEST_F(RestartPoint, AResetClearsThePlayStateAndReadsTheGeneralDataAgain) {
     gen[genJoy] = 0;
     gen[54] = 17;
     save_gen(game.lump(".gen"));
-    begin_play_new_game();
+    start_play_new_game();
     inventory_clears = 0;
     // Play changes what a reset must undo.
     gen[genJoy] = 1;  // set by the game choice: kept
