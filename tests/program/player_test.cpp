@@ -5,13 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include "presentation/keyboard.h"
 #include "program/playerrun.h"
 #include "support/demogame.h"
+#include "support/recordedinput.h"
 #include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Esc on every second tick, from the first on: it leaves the title screen
+// whenever that shows.
+std::vector<HeldKeysStep> escape_presses(int count) {
+    InputScript s;
+    s.wait(1);
+    for (int i = 0; i < count; ++i) s.press(kScEsc);
+    return s.steps();
+}
 
 class Player : public TempDirTest {
 protected:
@@ -22,14 +33,17 @@ protected:
         fs::create_directory(tmp.file("games"));
         fs::create_directory(tmp.file("temp"));
         demo = make_demo_rpg(tmp.file("games/demo.rpg"), tmp.file("build/"));
+        escape = tmp.file("escape.rec");
+        write_input_recording(escape, escape_presses(100));
     }
     std::string run_folder() const { return tmp.file("run/"); }
     std::string demo;
+    std::string escape;  // the input that leaves the demo's title screen
     bool log_in(const std::string& folder) const { return fs::exists(folder + "g_debug.txt"); }
 };
 
 TEST_F(Player, AnOrderlyRunLeavesNoLog) {
-    EXPECT_EQ(run_player(run_folder(), {demo}), 0);
+    EXPECT_EQ(run_player(run_folder(), {"-replayinput", escape, demo}), 0);
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_EQ(run_player(run_folder(), {"-v"}), 0);
     EXPECT_FALSE(log_in(run_folder()));
@@ -37,7 +51,7 @@ TEST_F(Player, AnOrderlyRunLeavesNoLog) {
 }
 
 TEST_F(Player, ALogFolderTakesTheLogAndNothingIsLeftWithoutAnError) {
-    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs"), demo}), 0);
+    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs"), "-replayinput", escape, demo}), 0);
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_FALSE(log_in(tmp.file("logs/")));
 }
@@ -61,7 +75,8 @@ TEST_F(Player, ABadCommandLineIsAFailure) {
 
 TEST_F(Player, TheDemoIsPlayedAndNothingIsLeft) {
     // The log starts in the current folder and moves beside the game.
-    EXPECT_EQ(run_player(run_folder(), {"-errlvl", "../games/demo.rpg"}, tmp.file("temp")), 0)
+    EXPECT_EQ(run_player(run_folder(), {"-errlvl", "-replayinput", escape, "../games/demo.rpg"}, tmp.file("temp")),
+              0)
         << read_test_file(run_folder() + "output.txt");
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_FALSE(log_in(tmp.file("games/")));
