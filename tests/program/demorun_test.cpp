@@ -4,6 +4,7 @@
 // cellar, the main menu's "Quit Playing?" and Esc on the title, which ends
 // the program with exit code 0. The F12 screenshots show each moment; the
 // checkpoint pictures and the log are checked too.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,12 +54,13 @@ protected:
         return f;
     }
     static int pixel(const Frame* f, int x, int y) { return f->image[y * f->pitch + x]; }
-    // The middle of the pixels of that colour inside the rectangle, as a tile.
+    // The middle of the pixels of that colour inside the rectangle (cut to
+    // the picture), as a tile.
     static Spot find(const Frame* f, int colour, int x0 = 0, int y0 = 0, int w = 320, int h = 200) {
         Spot s;
         int64_t sx = 0, sy = 0;
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x)
+        for (int y = y0; y < std::min(y0 + h, f->h); ++y)
+            for (int x = x0; x < std::min(x0 + w, f->w); ++x)
                 if (pixel(f, x, y) == colour) {
                     ++s.count;
                     sx += x;
