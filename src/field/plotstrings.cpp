@@ -1,6 +1,7 @@
 // plotstrings.cpp
 #include "field/plotstrings.h"
 
+#include "presentation/presentationhooks.h"
 #include "presentation/textprint.h"
 #include "presentation/videopages.h"
 
@@ -16,4 +17,10 @@ void draw_plotstrings() {
             print_outlined(s.text, s.x, s.y, s.col, dpage);
         }
     }
+}
+
+void reset_plotstrings_color() {
+    const int32_t colour = ui_colour(kUiText);
+    set_text_color(colour, 0);
+    for (PlotString& s : plotstrings) s.col = colour;
 }

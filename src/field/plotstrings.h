@@ -26,3 +26,6 @@ extern std::array<PlotString, kPlotStrings> plotstrings;
 // Draws every shown string on the drawn page: plain text in its colour on
 // bgcol with kPlotStringPlain, else outlined in its colour.
 void draw_plotstrings();
+// The current text colours become UI colour 13 on colour 0, and so does
+// every string's colour (a new or loaded game, reloaded UI colours).
+void reset_plotstrings_color();
