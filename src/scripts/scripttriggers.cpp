@@ -95,7 +95,7 @@ void set_trigger_arg(int32_t i, int32_t value, const std::string& name) {
         if (!trigger_log_on()) return;
     }
     if (i < 0 || i >= kMaxTriggerArgs) {
-        fatal_error("set_trigger_arg: args queue overflow");
+        fatal_error("trigger_script_arg: args queue overflow");
         return;
     }
     QueuedTrigger* t = last_record_ptr();
