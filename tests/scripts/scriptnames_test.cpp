@@ -10,22 +10,16 @@
 #include "foundation/services.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptstate.h"
+#include "support/namerecords.h"
 #include "support/scriptfixture.h"
 
 namespace {
 
-std::string word(int v) { return std::string{char(v & 255), char((v >> 8) & 255)}; }
+std::string word(int v) { return le_word(v); }
 
 // "commands.bin": index at byte 6, then one record per named id.
 std::string commands_bin(int version, int count, const std::string& index, const std::string& records) {
     return word(6) + word(version) + word(count) + index + records;
-}
-
-// A 40-byte record: id, length word, the name a byte each, padded.
-std::string name_record(int id, int length, const std::string& name) {
-    std::string r = word(id) + word(length) + name;
-    r.resize(40, '\0');
-    return r;
 }
 
 class ScriptNames : public ScriptTest {

@@ -15,6 +15,7 @@
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
 #include "support/exitguard.h"
+#include "support/namerecords.h"
 #include "support/scriptfixture.h"
 
 namespace {
@@ -24,12 +25,6 @@ constexpr int kTriggerProbe = 600;  // triggers script 9 with argument 5 from in
 // A script that appends its digit to global 0.
 std::string appends(int digit) { return "do(setvar(&g0, add(multiply(g0, 10), " + std::to_string(digit) + ")))"; }
 
-std::string word(int v) { return std::string{char(v & 255), char((v >> 8) & 255)}; }
-std::string lookup_record(int id, const std::string& name) {
-    std::string r = word(id) + word(int(name.size())) + name;
-    r.resize(40, '\0');
-    return r;
-}
 
 class ScriptTriggers : public ScriptTest {
 protected:
@@ -97,7 +92,7 @@ TEST_F(ScriptTriggers, ACommandsTriggerStartsAtOnceOnTopOfItsScript) {
 }
 
 TEST_F(ScriptTriggers, ImportedScriptsByTriggerNumber) {
-    write_test_file(workingdir + "/lookup1.bin", lookup_record(6, "shop") + lookup_record(0, "lost"));
+    write_test_file(workingdir + "/lookup1.bin", name_record(6, "shop") + name_record(0, "lost"));
     script(6, appends(6));
     EXPECT_EQ(decode_trigger_id(16384), 6);
     EXPECT_EQ(decode_trigger_id(16386), 16386);  // beyond the table: an id as it is
