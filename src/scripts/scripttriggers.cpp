@@ -17,21 +17,28 @@ bool last_trigger_failed = false;
 
 namespace {
 
-// Which record set_trigger_arg fills: a queue index, the scratch record
-// of triggers started inside the interpreter, or none.
+// Which record trigger_script_arg fills (arg_record) and which the trigger
+// log reads (log_record): a queue index, the scratch record of triggers
+// started inside the interpreter, or none. A trigger refused inside the
+// interpreter fills a record of its own, so that it cannot overwrite the
+// record of a started script whose log line is still pending.
 constexpr int kNoRecord = -1;
 constexpr int kScratchRecord = -2;
-int last_record = kNoRecord;
+constexpr int kRefusedRecord = -3;
+int arg_record = kNoRecord;
+int log_record = kNoRecord;
 QueuedTrigger scratch;
+QueuedTrigger refused;
 
 bool lookup_loaded = false;
 std::string lookup_lumpbase;
 
 bool trigger_log_on() { return script_entries.trigger_log_on && script_entries.trigger_log_on(); }
 
-QueuedTrigger* last_record_ptr() {
-    if (last_record == kScratchRecord) return &scratch;
-    if (last_record >= 0 && size_t(last_record) < queued_triggers.size()) return &queued_triggers[size_t(last_record)];
+QueuedTrigger* record_ptr(int record) {
+    if (record == kScratchRecord) return &scratch;
+    if (record == kRefusedRecord) return &refused;
+    if (record >= 0 && size_t(record) < queued_triggers.size()) return &queued_triggers[size_t(record)];
     return nullptr;
 }
 
@@ -77,15 +84,16 @@ void start_or_queue_trigger(int32_t n, bool double_check, const std::string& kin
             sc.log_shown = true;
             sc.state = ssLogPending;
         }
-        last_record = kScratchRecord;
+        arg_record = last_trigger_failed ? kRefusedRecord : kScratchRecord;
+        if (!last_trigger_failed) log_record = kScratchRecord;
         // The started instance has the decoded id; asking again would
         // report a script that is not imported twice.
         const int32_t id = last_trigger_failed ? n : running_scripts[size_t(active_script)].id;
-        fill_record(scratch, id, double_check, kind, reason);
+        fill_record(*record_ptr(arg_record), id, double_check, kind, reason);
         return;
     }
     queued_triggers.emplace_back();
-    last_record = int(queued_triggers.size()) - 1;
+    arg_record = log_record = int(queued_triggers.size()) - 1;
     fill_record(queued_triggers.back(), decode_trigger_id(n), double_check, kind, reason);
 }
 
@@ -98,7 +106,7 @@ void set_trigger_arg(int32_t i, int32_t value, const std::string& name) {
         fatal_error("trigger_script_arg: args queue overflow");
         return;
     }
-    QueuedTrigger* t = last_record_ptr();
+    QueuedTrigger* t = record_ptr(arg_record);
     if (!t) return;
     t->args[i] = value;
     t->argc = std::max(t->argc, i + 1);
@@ -127,7 +135,7 @@ void run_queued_triggers() {
 
 void clear_trigger_queues() {
     queued_triggers.clear();
-    last_record = kNoRecord;
+    arg_record = log_record = kNoRecord;
 }
 
-const QueuedTrigger* last_trigger_record() { return last_record_ptr(); }
+const QueuedTrigger* last_trigger_record() { return record_ptr(log_record); }

@@ -3,6 +3,7 @@
 #include "scripts/scripttriggers.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "foundation/gamestate.h"
 #include "foundation/paths.h"
 #include "scripts/commandtable.h"
+#include "scripts/scriptentries.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
@@ -89,6 +91,35 @@ TEST_F(ScriptTriggers, ACommandsTriggerStartsAtOnceOnTopOfItsScript) {
     EXPECT_EQ(globals[1], 5);
     EXPECT_EQ(globals[2], 6);  // the triggered script ran before its cause went on
     EXPECT_FALSE(last_trigger_failed);
+}
+
+// With the trigger log on, a script a command triggers waits in the pending
+// state until its log line (with its arguments) is written.
+TEST_F(ScriptTriggers, WithTheTriggerLogOnACommandsTriggerIsLoggedBeforeItRuns) {
+    static std::vector<std::string> logged;
+    logged.clear();
+    script_entries.trigger_log_on = [] { return true; };
+    script_entries.log_pending_trigger = [] {
+        const QueuedTrigger* t = last_trigger_record();
+        logged.push_back(t ? t->kind + " " + t->logtext : "none");
+    };
+    script_entries.log_script_triggered = [](const QueuedTrigger& t) { logged.push_back("queued " + t.logtext); };
+    register_script_command(kTriggerProbe, [] {
+        trigger_script(9, true, "textbox", "");
+        trigger_script_arg(0, 5, "arg");
+        trigger_script_arg(1, 6, "");
+        // The same script again, refused: the command's script goes on.
+        trigger_script(9, true, "textbox", "");
+    });
+    script(9, "vars 2\ndo(setvar(&g1, add(l0, l1)))");
+    script(1, "do(cmd600(), setvar(&g2, 1))");
+    trigger_script(1, true, "NPC", "");
+    trigger_script_arg(0, 3, "x");
+    run_script_tick();
+    EXPECT_EQ(globals[1], 11);
+    EXPECT_EQ(globals[2], 1);
+    EXPECT_TRUE(last_trigger_failed);
+    EXPECT_EQ(logged, (std::vector<std::string>{"queued [id 1](x=3", "textbox [id 9](arg=5, 6"}));
 }
 
 TEST_F(ScriptTriggers, ImportedScriptsByTriggerNumber) {
