@@ -137,16 +137,28 @@ std::string package_command_name(int32_t id) {
     return name;
 }
 
-// The name "plotscr.lst" gives script id, else "".
+// The name "plotscr.lst" gives script id, else "". The list is scanned a
+// block of records at a time, so a damaged, huge file costs no memory.
 std::string listed_script_name(int32_t id) {
-    std::string bytes;
+    constexpr int64_t kBlock = 256 * int64_t(kPlotscrRecordBytes);
     const std::string path = game_lump_path("plotscr.lst");
-    if (!file_exists(path) || !read_file_bytes(path, bytes)) return "";
-    for (size_t at = 0; at + kPlotscrRecordBytes <= bytes.size(); at += kPlotscrRecordBytes) {
-        if (le16(bytes, at) != id) continue;
-        return bytes.substr(at + 4, size_t(std::clamp(le16(bytes, at + 2), 0, kPlotscrNameMax)));
+    if (!file_exists(path)) return "";
+    File* f = open_file(path, ACCESS_READ);
+    if (!f) return "";
+    std::string name;
+    bool found = false;
+    for (int64_t offset = 0; !found; offset += kBlock) {
+        const std::string bytes = read_bytes_at(f, offset, kBlock);
+        for (size_t at = 0; at + kPlotscrRecordBytes <= bytes.size(); at += kPlotscrRecordBytes) {
+            if (le16(bytes, at) != id) continue;
+            name = bytes.substr(at + 4, size_t(std::clamp(le16(bytes, at + 2), 0, kPlotscrNameMax)));
+            found = true;
+            break;
+        }
+        if (int64_t(bytes.size()) < kBlock) break;
     }
-    return "";
+    close_file(f);
+    return name;
 }
 
 std::string lookup_script_name(int32_t id) {

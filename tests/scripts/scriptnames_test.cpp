@@ -91,6 +91,16 @@ TEST_F(ScriptNames, ScriptNamesFromTheListAndFallbacks) {
     EXPECT_EQ(scriptname(3), "intro");  // foundation's lookup comes here
 }
 
+TEST_F(ScriptNames, ALongListIsReadToItsEnd) {
+    std::string list;
+    for (int id = 1; id <= 600; ++id) list += name_record(id, "s" + std::to_string(id));
+    write_test_file(workingdir + "/plotscr.lst", list + "tail");  // a partial record at the end is no record
+    EXPECT_EQ(script_display_name(256), "s256");
+    EXPECT_EQ(script_display_name(257), "s257");
+    EXPECT_EQ(script_display_name(600), "s600");
+    EXPECT_EQ(script_display_name(601), "[id 601]");
+}
+
 TEST_F(ScriptNames, ImportedScriptsByTriggerNumber) {
     // lookup1.bin: id word, then a counted name two characters per word.
     write_test_file(workingdir + "/lookup1.bin", name_record(12, 4, "door") + name_record(0, 4, "lost"));
