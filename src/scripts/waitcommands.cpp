@@ -7,6 +7,7 @@
 
 #include "field/currentmap.h"
 #include "field/heromovement.h"
+#include "field/playtime.h"
 #include "field/runstate.h"
 #include "foundation/bitsets.h"
 #include "foundation/debuglog.h"
@@ -72,7 +73,10 @@ void run_script_by_id() {
 }
 
 void checkpoint() {
-    if (!autotesting) debug("_checkpoint ignored");
+    if (autotesting)
+        save_checkpoint_screenshot();
+    else
+        debug("_checkpoint ignored");
 }
 
 const ScriptCommandEntry kCommands[] = {

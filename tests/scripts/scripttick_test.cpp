@@ -11,12 +11,15 @@
 #include "field/currentmap.h"
 #include "field/fieldhooks.h"
 #include "field/playstate.h"
+#include "field/playtime.h"
 #include "field/runstate.h"
 #include "field/textboxes.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
+#include "foundation/paths.h"
 #include "presentation/controls.h"
 #include "presentation/keyboard.h"
+#include "presentation/videopages.h"
 #include "scripts/commandtable.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptstate.h"
@@ -329,6 +332,22 @@ TEST_F(ScriptTick, NoopAndCheckpointOnlyLog) {
     const std::string log = read_log();
     EXPECT_NE(log.find("Scripterr(1): encountered clean noop"), std::string::npos);
     EXPECT_NE(log.find("_checkpoint ignored"), std::string::npos);
+}
+
+TEST_F(ScriptTick, ACheckpointUnderAutotestTakesAScreenshot) {
+    init_video_state();
+    orig_dir = tmp.path();
+    checkpoint_count = 0;
+    autotesting = true;
+    play("do(cmd516())");
+    ticks(1);
+    autotesting = false;
+    EXPECT_TRUE(test_file_exists(tmp.file("checkpoint00000.bmp")));
+    EXPECT_EQ(checkpoint_count, 1);
+    checkpoint_count = 0;
+    orig_dir.clear();
+    for (size_t i = 0; i < vpages.size(); ++i)
+        if (vpages[i]) freepage(int32_t(i));
 }
 
 TEST_F(ScriptTick, TheTickCountsAndReportsStrayStates) {
