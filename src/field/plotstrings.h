@@ -27,5 +27,6 @@ extern std::array<PlotString, kPlotStrings> plotstrings;
 // bgcol with kPlotStringPlain, else outlined in its colour.
 void draw_plotstrings();
 // The current text colours become UI colour 13 on colour 0, and so does
-// every string's colour (a new or loaded game, reloaded UI colours).
+// every string's colour (a new or loaded game, reloaded UI colours, or a
+// saved game that brought in strings of another palette).
 void reset_plotstrings_color();

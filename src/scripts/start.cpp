@@ -29,6 +29,8 @@ void start_scripts() {
     field_script_hooks.kill_all_scripts = kill_all_scripts;
     field_script_hooks.reset_scripts = reset_scripts;
     field_script_hooks.reload_scripts = reload_scripts;
+    field_script_hooks.clear_globals = [] { globals.fill(0); };
+    field_script_hooks.clear_script_wants = [] { script_wants = {}; };
     script_entries.clear_trigger_queues = clear_trigger_queues;
     script_entries.decode_trigger_id = decode_trigger_id;
 
