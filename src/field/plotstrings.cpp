@@ -1,6 +1,7 @@
 // plotstrings.cpp
 #include "field/plotstrings.h"
 
+#include "gamedata/uicolors.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/textprint.h"
 #include "presentation/videopages.h"
@@ -20,7 +21,7 @@ void draw_plotstrings() {
 }
 
 void reset_plotstrings_color() {
-    const int32_t colour = ui_colour(kUiText);
+    const int32_t colour = uicolor_of(kUiText);
     set_text_color(colour, 0);
     for (PlotString& s : plotstrings) s.col = colour;
 }
