@@ -11,7 +11,7 @@
 #include "foundation/services.h"
 #include "gamedata/stringlists.h"
 #include "gamedata/textcodes.h"
-#include "gamedata/uicolors.h"
+#include "presentation/presentationhooks.h"
 #include "presentation/frametiming.h"
 #include "presentation/keyboard.h"
 #include "presentation/textprint.h"
@@ -94,7 +94,7 @@ void slice_editor_move_keys(int32_t& first, int32_t& second, Slice* sl, Slice* r
         if (held(kScLeft)) first = stepped(first, -step);
         if (held(kScRight)) first = stepped(first, step);
         draw_edited_slice_tree(root, sl, dpage);
-        print_outlined("Arrow keys to edit, SHIFT for speed", 0, 190, uicolor_of(13), dpage);
+        print_outlined("Arrow keys to edit, SHIFT for speed", 0, 190, ui_colour(13), dpage);
         show_slice_edit_frame();
     }
     refresh_keys(false);

@@ -10,7 +10,7 @@
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
-#include "gamedata/uicolors.h"
+#include "presentation/presentationhooks.h"
 #include "presentation/frametiming.h"
 #include "presentation/keyboard.h"
 #include "presentation/textprint.h"
@@ -211,7 +211,7 @@ std::string lookup_code_caption(Slice* sl, const std::vector<std::string>& names
     else
         name = SliceLookupCodeName(sl->Lookup);
     return std::to_string(sl->ScreenX) + "," + std::to_string(sl->ScreenY) + "(" + std::to_string(sl->Width) + "x" +
-           std::to_string(sl->Height) + ")${K" + std::to_string(uicolor_of(13)) + "} " + name;
+           std::to_string(sl->Height) + ")${K" + std::to_string(ui_colour(13)) + "} " + name;
 }
 
 void build_slice_list_menu(SliceEditState& ses, MenuState& state, std::vector<SliceEditMenuItem>& list,
@@ -338,7 +338,7 @@ void slice_editor_main(SliceEditState& ses, Slice*& edslice, bool collection_mod
         if (!ses.hide_list) {
             if (int32_t(list.size()) > kVisibleRows) draw_fullscreen_scrollbar(state, 0, dpage);
             standardmenu(list_captions(list), state, 0, 0, dpage, true, true);
-            print_outlined("+ to add a slice. SHIFT+arrows to sort", 0, 190, uicolor_of(13), dpage);
+            print_outlined("+ to add a slice. SHIFT+arrows to sort", 0, 190, ui_colour(13), dpage);
         }
         show_slice_edit_frame();
     }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "gamedata/uicolors.h"
+#include "presentation/presentationhooks.h"
 #include "presentation/drawing.h"
 #include "presentation/frametiming.h"
 #include "presentation/graphicscore.h"
@@ -19,7 +19,7 @@ int32_t phase = 0;
 
 // A dashed line of len pixels from (x, y), stepping by (dx, dy).
 void dashed_line(int64_t x, int64_t y, int dx, int dy, int64_t len, int32_t page) {
-    const int32_t colours[3] = {-1, uicolor_of(13), uicolor_of(0)};
+    const int32_t colours[3] = {-1, ui_colour(13), ui_colour(0)};
     for (int64_t i = 0; i < len; ++i) {
         const int32_t c = colours[(phase + i) % 3];
         const int64_t px = x + dx * i, py = y + dy * i;
