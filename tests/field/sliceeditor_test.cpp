@@ -314,3 +314,91 @@ TEST_F(SliceEditor, AGridWithoutRowsOrColumnsIsHighlightedAsOneCell) {
         }
 }
 }  // namespace
+
+// ---- Collection mode ------------------------------------------------------------
+
+namespace {
+
+class SliceCollections : public SliceEditTest {
+protected:
+    // A collection file holding one slice of each type given, in order.
+    void write_collection(const std::string& name, std::vector<int> types, int32_t lookup = 0) {
+        Slice* top = NewSliceByType(slContainer);
+        for (int t : types) NewSliceByType(t, top, lookup);
+        SliceSaveToFile(top, game + "/" + name);
+        DeleteSlice(&top);
+    }
+    std::vector<int> collection_types(const std::string& name) {
+        Slice* top = NewSliceByType(slContainer);
+        SliceLoadFromFile(top, game + "/" + name);
+        std::vector<int> types = kid_types(top);
+        DeleteSlice(&top);
+        return types;
+    }
+    bool exists(const std::string& name) { return std::filesystem::exists(game + "/" + name); }
+};
+
+TEST_F(SliceCollections, TheOlderFileIsTakenOverAndDeletedOnlyAfterTheSave) {
+    write_collection("slicetree_0.reld", {slRectangle, slEllipse});
+    bool older_kept_while_open = false;
+    then([&] { older_kept_while_open = exists("slicetree_0.reld"); });
+    press({kScEsc});
+    slice_editor_collection();
+    EXPECT_TRUE(older_kept_while_open);
+    EXPECT_FALSE(exists("slicetree_0.reld"));
+    EXPECT_EQ(collection_types("slicetree_0_0.reld"), (std::vector<int>{slRectangle, slEllipse}));
+}
+
+TEST_F(SliceCollections, DeletingTheLastSliceDeletesTheFile) {
+    write_collection("slicetree_0_0.reld", {slRectangle});
+    down(2);  // past "Previous Menu" and the collection entry
+    press({kScDelete});
+    press({kScUp});
+    press({kScEnter});
+    press({kScEsc});
+    slice_editor_collection();
+    EXPECT_FALSE(exists("slicetree_0_0.reld"));
+}
+
+TEST_F(SliceCollections, LeftAndRightSaveOneCollectionAndOpenTheNext) {
+    write_collection("slicetree_0_0.reld", {slRectangle});
+    write_collection("slicetree_0_1.reld", {slEllipse, slGrid});
+    down(1);
+    press({kScLeft});  // already at 0: nothing
+    press({kScRight});
+    down(1);  // the first slice of collection 1
+    press({kScDelete});
+    press({kScUp});
+    press({kScEnter});
+    press({kScEsc});
+    slice_editor_collection();
+    EXPECT_EQ(collection_types("slicetree_0_0.reld"), (std::vector<int>{slRectangle}));
+    EXPECT_EQ(collection_types("slicetree_0_1.reld"), (std::vector<int>{slGrid}));
+}
+
+TEST_F(SliceCollections, ACollectionWithSpecialSlicesIsOnlyViewed) {
+    write_collection("slicetree_0_0.reld", {slRectangle});
+    write_collection("slicetree_0_1.reld", {slEllipse}, SL_TEXTBOX_LAYER);
+    down(1);
+    press({kScRight});
+    press({kScEsc});  // the nested editor on the refused collection
+    press({kScEsc});
+    slice_editor_collection();
+    ASSERT_EQ(notices->messages.size(), 1u);
+    EXPECT_EQ(notices->messages[0].rfind("The slice collection you are trying to load includes special slices", 0), 0u);
+    EXPECT_EQ(collection_types("slicetree_0_0.reld"), (std::vector<int>{slRectangle}));
+    EXPECT_EQ(collection_types("slicetree_0_1.reld"), (std::vector<int>{slEllipse}))
+        << "the refused file is not overwritten by the tree that stayed";
+}
+
+TEST_F(SliceCollections, ImportingAMissingFileGivesAnEmptyTree) {
+    Slice* tree = NewSliceByType(slContainer);
+    NewSliceByType(slRectangle, tree);
+    EXPECT_TRUE(slice_editor_import(tree, game + "/nothing.reld"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->NumChildren, 0);
+    EXPECT_NE(tree->Fill, 0);
+    DeleteSlice(&tree);
+}
+
+}  // namespace
