@@ -391,6 +391,15 @@ TEST_F(SliceCollections, ACollectionWithSpecialSlicesIsOnlyViewed) {
         << "the refused file is not overwritten by the tree that stayed";
 }
 
+TEST_F(SliceCollections, ADamagedCollectionFileOpensAsAnEmptyTree) {
+    write_test_file(game + "/slicetree_0_0.reld", std::string("RELD\x01\xff\xff\xff\x7f garbage", 18));
+    press({kScDown});
+    press({kScDown});
+    press({kScEsc});
+    slice_editor_collection();
+    EXPECT_NE(read_log().find("LoadDocument failed in SliceLoadFromFile"), std::string::npos);
+}
+
 TEST_F(SliceCollections, ImportingAMissingFileGivesAnEmptyTree) {
     Slice* tree = NewSliceByType(slContainer);
     NewSliceByType(slRectangle, tree);
