@@ -145,7 +145,10 @@ void add_ellipse_rows(RowBuilder& b, EllipseSliceData& d) {
 // What a change of a row brings with it.
 void after_row_change(Slice* sl, const SliceDetailRow& row) {
     if (row.flags & kDetailSprite) {
-        if (SpriteSliceData* d = GetSpriteSliceData(sl)) {
+        SpriteSliceData* d = GetSpriteSliceData(sl);
+        // A sprite showing a Frame of its own has no file to load it again
+        // from: reloading would only drop its picture.
+        if (d && d->spritetype != kFrameSpriteType) {
             d->loaded = 0;
             d->paletted = uses_palettes(d->spritetype) ? -1 : 0;
             d->record = std::min(d->record, highest_sprite_record(d->spritetype));

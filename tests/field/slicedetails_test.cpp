@@ -9,6 +9,7 @@
 #include "field/slicedetailscreens.h"
 #include "field/sliceeditstate.h"
 #include "support/sliceeditfixture.h"
+#include "presentation/frame.h"
 #include "ui/menustate.h"
 #include "ui/spriteslices.h"
 
@@ -161,6 +162,20 @@ TEST_F(SliceDetails, ASpriteTypeWithFewerSetsAndFramesLowersRecordAndFrame) {
     EXPECT_EQ(d->img->w, 34);
     gen[genMaxHeroPic] = 0;
     gen[genMaxEnemy1Pic] = 0;
+}
+
+TEST_F(SliceDetails, FlippingASpriteThatShowsAFrameOfItsOwnKeepsThePicture) {
+    SpriteSliceData* own = GetSpriteSliceData(D);  // as SetSpriteToFrame leaves it, without a palette
+    own->spritetype = kFrameSpriteType;
+    frame_unload(&own->img);
+    own->img = frame_new(12, 9, 1);
+    own->paletted = 0;
+    own->loaded = -1;
+    edit_row(D, "Flip horiz.", {{kScEnter}});
+    const SpriteSliceData* d = GetSpriteSliceData(D);
+    EXPECT_EQ(d->fliph, -1);
+    ASSERT_NE(d->img, nullptr);
+    EXPECT_EQ(d->img->w, 12);
 }
 
 TEST_F(SliceDetails, RightOnTheLastFrameWrapsToTheFirst) {
