@@ -9,7 +9,10 @@
 #include "field/slicetreeedits.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
+#include "foundation/debuglog.h"
 #include "foundation/paths.h"
+#include "foundation/reload.h"
+#include "foundation/reloadnodes.h"
 #include "presentation/presentationhooks.h"
 #include "presentation/frametiming.h"
 #include "presentation/keyboard.h"
@@ -52,8 +55,42 @@ Slice* new_collection_root() {
     return root;
 }
 
-void load_if_present(Slice* root, const std::string& filename) {
-    if (file_exists(filename)) SliceLoadFromFile(root, filename);
+// Loads the file into root: true when it is missing or was read. A file
+// that is no slice tree document leaves root as it was, and false.
+bool load_collection(Slice* root, const std::string& filename) {
+    if (!file_exists(filename)) return true;
+    ReloadDocument* doc = LoadDocument(filename, LOAD_WHOLE_DOCUMENT);
+    if (!doc) {
+        debug("Slice collection " + filename + " could not be read; it is left as it is");
+        return false;
+    }
+    SliceLoadFromNode(root, GetRootNode(doc));
+    FreeDocument(doc);
+    return true;
+}
+
+// slice_editor_save, except that an empty tree does not delete a file that
+// could not be read when it was opened: it may hold what this player
+// cannot read, and the user never saw it.
+void save_collection(const SliceEditState& ses, Slice* root) {
+    const bool empty = !root || root->NumChildren == 0;
+    if (empty && ses.unreadable_collection == ses.collection_number) return;
+    slice_editor_save(root, slice_collection_filename(ses.collection_group, ses.collection_number));
+}
+
+// The import, telling whether the file could be read.
+bool import_collection(Slice*& edslice, const std::string& filename, bool& readable) {
+    Slice* loaded = new_collection_root();
+    readable = load_collection(loaded, filename);
+    if (slice_tree_has_special(loaded->FirstChild)) {
+        show_message_wait(kSpecialCollectionMessage);
+        slice_editor(loaded);
+        DeleteSlice(&loaded);
+        return false;
+    }
+    DeleteSlice(&edslice);
+    edslice = loaded;
+    return true;
 }
 
 Slice* entry_slice(const std::vector<SliceEditMenuItem>& list, int32_t pt) {
@@ -80,10 +117,14 @@ void change_collection(SliceEditState& ses, Slice*& edslice, int dir) {
     const int32_t next = std::clamp(ses.collection_number + dir, 0, kLastCollection);
     if (next == ses.collection_number) return;
     const int32_t before = ses.collection_number;
-    slice_editor_save(edslice, slice_collection_filename(ses.collection_group, before));
-    ses.collection_number = next;
-    if (!slice_editor_import(edslice, slice_collection_filename(ses.collection_group, next)))
+    save_collection(ses, edslice);
+    bool readable = true;
+    if (import_collection(edslice, slice_collection_filename(ses.collection_group, next), readable)) {
+        ses.collection_number = next;
+        if (!readable) ses.unreadable_collection = next;
+    } else {
         ses.collection_number = before;
+    }
 }
 
 // The "+" key: a new slice of the chosen type before the selected one, or
@@ -154,30 +195,20 @@ void slice_editor_collection() {
     bool from_older = false;
     const std::string file = slice_collection_filename(ses.collection_group, ses.collection_number);
     if (file_exists(file)) {
-        SliceLoadFromFile(root, file);
+        if (!load_collection(root, file)) ses.unreadable_collection = ses.collection_number;
     } else if (file_exists(older)) {
-        SliceLoadFromFile(root, older);
-        from_older = root->NumChildren > 0;
+        from_older = load_collection(root, older) && root->NumChildren > 0;
     }
     slice_editor_main(ses, root, true);
-    slice_editor_save(root, slice_collection_filename(ses.collection_group, ses.collection_number));
+    save_collection(ses, root);
     DeleteSlice(&root);
     // Only now is the older file's tree kept in a collection file of its own.
     if (from_older) remove_file(older);
 }
 
 bool slice_editor_import(Slice*& edslice, const std::string& filename) {
-    Slice* loaded = new_collection_root();
-    load_if_present(loaded, filename);
-    if (slice_tree_has_special(loaded->FirstChild)) {
-        show_message_wait(kSpecialCollectionMessage);
-        slice_editor(loaded);
-        DeleteSlice(&loaded);
-        return false;
-    }
-    DeleteSlice(&edslice);
-    edslice = loaded;
-    return true;
+    bool readable = true;
+    return import_collection(edslice, filename, readable);
 }
 
 void add_slice_list_entry(std::vector<SliceEditMenuItem>& list, const std::string& caption, Slice* sl) {

@@ -23,6 +23,9 @@ struct SliceEditState {
     // A Container owned by this editor whose children are the copied slices.
     Slice* clipboard = nullptr;
     bool hide_list = false;  // F4: the tree without the list (or the rows)
+    // The collection whose file was there but could not be read: while its
+    // tree stays empty, leaving it does not delete that file.
+    int32_t unreadable_collection = -1;
 };
 
 struct SliceEditMenuItem {

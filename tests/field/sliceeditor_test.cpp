@@ -391,13 +391,26 @@ TEST_F(SliceCollections, ACollectionWithSpecialSlicesIsOnlyViewed) {
         << "the refused file is not overwritten by the tree that stayed";
 }
 
-TEST_F(SliceCollections, ADamagedCollectionFileOpensAsAnEmptyTree) {
-    write_test_file(game + "/slicetree_0_0.reld", std::string("RELD\x01\xff\xff\xff\x7f garbage", 18));
+TEST_F(SliceCollections, ADamagedCollectionFileOpensAsAnEmptyTreeAndIsLeftAlone) {
+    const std::string damaged("RELD\x01\xff\xff\xff\x7f garbage", 18);
+    write_test_file(game + "/slicetree_0_0.reld", damaged);
+    write_test_file(game + "/slicetree_0_1.reld", damaged);
     press({kScDown});
-    press({kScDown});
+    press({kScRight});  // collection 1, just as damaged
+    press({kScLeft});   // and back
     press({kScEsc});
     slice_editor_collection();
-    EXPECT_NE(read_log().find("LoadDocument failed in SliceLoadFromFile"), std::string::npos);
+    EXPECT_EQ(read_test_file(game + "/slicetree_0_0.reld"), damaged);
+    EXPECT_EQ(read_test_file(game + "/slicetree_0_1.reld"), damaged);
+    EXPECT_EQ(lines_with(read_log(), "could not be read; it is left as it is").size(), 3u);
+
+    // Once the user puts a slice in, the tree is saved over it.
+    down(1);
+    press({kScNumpadPlus});
+    press({kScEnter});
+    press({kScEsc});
+    slice_editor_collection();
+    EXPECT_EQ(collection_types("slicetree_0_0.reld").size(), 1u);
 }
 
 TEST_F(SliceCollections, ImportingAMissingFileGivesAnEmptyTree) {
