@@ -5,7 +5,7 @@
 
 #include "foundation/gamestate.h"
 #include "gamedata/lumpnames.h"
-#include "support/tempdir.h"
+#include "support/testfiles.h"
 
 namespace {
 
