@@ -20,6 +20,7 @@
 #include "field/tilesetcache.h"
 #include "foundation/arrayfiles.h"
 #include "foundation/debuglog.h"
+#include "foundation/filelayer.h"
 #include "foundation/gamestate.h"
 #include "foundation/hashing.h"
 #include "foundation/paths.h"
@@ -41,6 +42,7 @@
 namespace {
 
 constexpr const char* kMapPrefix = "map";  // the saved states prepare_map keeps
+constexpr int64_t kMaxLumpInMemory = int64_t(64) << 20;  // a larger lump is hashed and copied from its file
 
 // Lumps the player reads only when it needs them, or never: a change needs
 // no action.
@@ -97,6 +99,56 @@ bool dropped_extension(const std::string& ext) {
 }
 
 std::string backup_path(const char* name) { return tmpdir + name; }
+
+// A lump as the live preview read it: its hash, and its bytes when it is
+// small enough to keep, so that its backup is written from memory.
+struct ReadLump {
+    std::string path;
+    uint32_t hash = 0;  // 0 for a missing lump, as the map loaders store it
+    bool held = false;
+    std::string bytes;
+};
+
+// One buffer for every lump read, kept between reloads: a large tile lump
+// then costs no fresh pages on each change.
+ReadLump lump_read;
+
+const ReadLump& read_lump(const std::string& path) {
+    ReadLump& lump = lump_read;
+    lump.path = path;
+    lump.hash = 0;
+    lump.held = false;
+    File* f = open_file(path, ACCESS_READ);
+    if (!f) return lump;
+    const int64_t length = file_length(f);
+    if (length >= 0 && length <= kMaxLumpInMemory) {
+        lump.bytes.resize(size_t(length));
+        lump.held = file_read(f, lump.bytes.data(), length) == length;
+    }
+    close_file(f);
+    lump.hash = lump.held ? hash_file_contents(lump.bytes) : hash_file(path);
+    return lump;
+}
+
+// The backup of what a reload without merging took. A backup of the same
+// length is written over in place: truncating a file whose last write is
+// still on its way to the disk waits for that write on some file systems,
+// and a new file's pages cost more than rewriting cached ones.
+void replace_backup(const ReadLump& lump, const char* name) {
+    const std::string backup = backup_path(name);
+    if (lump.held) {
+        const int64_t size = int64_t(lump.bytes.size());
+        if (File* f = open_file(backup, ACCESS_WRITE)) {
+            const bool written = file_length(f) == size && file_write(f, lump.bytes.data(), size) == size;
+            close_file(f);
+            if (written) return;
+        }
+        remove_file(backup);
+        if (write_file_bytes(backup, lump.bytes)) return;
+    }
+    remove_file(backup);
+    copy_file_writable(lump.path, backup);
+}
 
 void delete_current_state(const char* suffix) { remove_file(map_state_temp_name(curmap.id, kMapPrefix) + suffix); }
 
@@ -178,10 +230,10 @@ bool reload_global_lump(const std::string& lump) {
 
 // ---- The current map's parts ---------------------------------------------------
 
-// The hash of the lump a part now comes from; the caller that compared it
-// already passes it, so that a large lump is not read once more.
-void store_lump_hash(LumpReloadPart part, const std::string& path, const uint32_t* known_hash) {
-    lump_reloading[part].hash = known_hash ? *known_hash : lump_hash(path);
+// The lump a part now comes from, as the caller that compared it read it,
+// or read here.
+const ReadLump& lump_read_for(const std::string& path, const ReadLump* compared) {
+    return compared ? *compared : read_lump(path);
 }
 
 // The general map words a live reload may change (not the layer tilesets
@@ -207,43 +259,48 @@ void copy_gmap_words(const IntArray& record, bool kept) {
         if (gmap_index_kept_on_reload(w) == kept) gmap[w] = record[w];
 }
 
-void reload_tiles(bool merge, const uint32_t* known_hash) {
+void reload_tiles(bool merge, const ReadLump* compared) {
     LumpReloadState& s = lump_reloading[reloadMaptiles];
+    // Read before anything is written (the debug line too): a file written
+    // makes the next look-up of a lump's name read the folder again.
+    const IntArray record = current_map_record();
     log_reload("RELOADMAP_TILEMAP_AND_TILESETS", "maptiles", s);
     delete_current_state("_t.tmp");
     if (!map_size_unchanged("t", "tilemaps")) return;
     s.changed = false;
-    const std::string lump = maplumpname(curmap.id, "t");
-    store_lump_hash(reloadMaptiles, lump, known_hash);
+    const ReadLump& lump = lump_read_for(maplumpname(curmap.id, "t"), compared);
+    s.hash = lump.hash;
     if (merge) {
-        MergeTilemap(maptiles, lump, backup_path("mapbackup.t"));
+        MergeTilemap(maptiles, lump.path, backup_path("mapbackup.t"));
     } else {
         s.dirty = false;
-        LoadTilemaps(maptiles, lump);
-        copy_file_writable(lump, backup_path("mapbackup.t"));
+        if (lump.held) LoadTilemapsFromBytes(maptiles, lump.bytes, lump.path);
+        else LoadTilemaps(maptiles, lump.path);
     }
     // The editor may have given the layers other tilesets, or shown others;
     // the slice takes the layers shown from gmap.
-    copy_gmap_words(current_map_record(), true);
+    copy_gmap_words(record, true);
     refresh_map_slice();
     load_layer_tilesets(tilesets, gmap, true);
     refresh_map_slice_tilesets();
+    // Written last, for the same reason.
+    if (!merge) replace_backup(lump, "mapbackup.t");
 }
 
-void reload_walls(bool merge, const uint32_t* known_hash) {
+void reload_walls(bool merge, const ReadLump* compared) {
     LumpReloadState& s = lump_reloading[reloadPassmap];
     log_reload("RELOADMAP_PASSMAP", "passmap", s);
     delete_current_state("_p.tmp");
     if (!map_size_unchanged("p", "wallmap")) return;
     s.changed = false;
-    const std::string lump = maplumpname(curmap.id, "p");
-    store_lump_hash(reloadPassmap, lump, known_hash);
+    const ReadLump& lump = lump_read_for(maplumpname(curmap.id, "p"), compared);
+    s.hash = lump.hash;
     if (merge) {
-        MergeTilemap(passmap, lump, backup_path("mapbackup.p"));
+        MergeTilemap(passmap, lump.path, backup_path("mapbackup.p"));
     } else {
         s.dirty = false;
-        LoadTilemap(passmap, lump);
-        copy_file_writable(lump, backup_path("mapbackup.p"));
+        LoadTilemap(passmap, lump.path);
+        replace_backup(lump, "mapbackup.p");
     }
 }
 
@@ -269,17 +326,17 @@ void merge_npc_locations(const std::string& lump) {
     }
 }
 
-void reload_npc_locations(bool merge, const uint32_t* known_hash) {
+void reload_npc_locations(bool merge, const ReadLump* compared) {
     LumpReloadState& s = lump_reloading[reloadNPCLocations];
     s.changed = false;
     delete_current_state("_l.reld.tmp");
-    const std::string lump = maplumpname(curmap.id, "l");
-    store_lump_hash(reloadNPCLocations, lump, known_hash);
+    const ReadLump& lump = lump_read_for(maplumpname(curmap.id, "l"), compared);
+    s.hash = lump.hash;
     if (merge) {
-        merge_npc_locations(lump);
+        merge_npc_locations(lump.path);
     } else {
-        LoadNPCLocationsLegacy(lump, npc);
-        copy_file_writable(lump, backup_path("mapbackup.l"));
+        LoadNPCLocationsLegacy(lump.path, npc);
+        replace_backup(lump, "mapbackup.l");
     }
     update_npc_visibility();
 }
@@ -304,7 +361,7 @@ int32_t lump_map_number(const std::string& base, const std::string& ext) {
 
 // The current map's part, its lump's bytes changed: reloaded, merged or
 // left waiting by its mode and whether scripts changed it.
-void reload_current_part(const MapPartLump& part, uint32_t hash) {
+void reload_current_part(const MapPartLump& part, const ReadLump& lump) {
     LumpReloadState& s = lump_reloading[part.record];
     s.changed = true;
     const int32_t mode = s.mode;
@@ -314,8 +371,8 @@ void reload_current_part(const MapPartLump& part, uint32_t hash) {
             const bool reload = s.dirty ? (mode == kReloadAlways || mode == kReloadMerge) : mode != kReloadNever;
             const bool merge = s.dirty && mode == kReloadMerge;
             if (!reload) return;
-            if (part.letter == 't') reload_tiles(merge, &hash);
-            else reload_walls(merge, &hash);
+            if (part.letter == 't') reload_tiles(merge, &lump);
+            else reload_walls(merge, &lump);
             return;
         }
         case 'e':
@@ -329,7 +386,7 @@ void reload_current_part(const MapPartLump& part, uint32_t hash) {
             }
             return;
         case 'l':
-            if (mode != kReloadNever) reload_npc_locations(mode == kReloadMerge, &hash);
+            if (mode != kReloadNever) reload_npc_locations(mode == kReloadMerge, &lump);
             return;
         default:
             return;
@@ -416,10 +473,10 @@ bool reload_map_lump(const std::string& base, const std::string& ext) {
         if (s.mode != kReloadNever) remove_file(map_state_temp_name(map, kMapPrefix) + part->state_suffix);
         return true;
     }
-    const std::string path = lump_path_anycase(join_path(workingdir, base + "." + ext));
-    const uint32_t h = can_read_file(path) ? hash_file(path) : 0;
-    if (h == s.hash) return true;
-    reload_current_part(*part, h);
+    // The lump the map loads the part from, whose hash the loader stored.
+    const ReadLump& lump = read_lump(maplumpname(map, std::string(1, part->letter)));
+    if (lump.hash == s.hash) return true;
+    reload_current_part(*part, lump);
     return true;
 }
 
@@ -456,7 +513,7 @@ void RELOADMAP_GMAP_NO_TILESETS() {
     else if (music == 0) stopsong();
     // Compared against at the next change of the lump: without a fresh copy,
     // every later change would reload this map's data again.
-    copy_file_writable(lump_path_anycase(lumpbase + ".map"), backup_path("mapbackup.map"));
+    replace_backup(read_lump(lump_path_anycase(lumpbase + ".map")), "mapbackup.map");
 }
 
 void RELOADMAP_TILEMAP_AND_TILESETS(bool merge) { reload_tiles(merge, nullptr); }

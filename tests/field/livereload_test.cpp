@@ -86,6 +86,13 @@ TEST_F(LiveReload, AChangedTileReloadsTheLayersAndReplacesTheBackup) {
     EXPECT_EQ(tiles().hash, hash_file(lump("testgame.t00")));
     EXPECT_EQ(read_test_file(run_file("mapbackup.t")), read_test_file(lump("testgame.t00")));
     EXPECT_FALSE(test_file_exists(run_file("map0_t.tmp"))) << "leaving and coming back keeps the new tiles";
+
+    // A layer more: a backup of another length.
+    write_map_tilemap(0, "t", 20, 12, tiles0_with(5, 'x') + std::string(240, '\3'));
+    editor_changed({"testgame.t00"});
+    ASSERT_EQ(maptiles.size(), 3u);
+    EXPECT_EQ(maptiles[2].data[0], 3);
+    EXPECT_EQ(read_test_file(run_file("mapbackup.t")), read_test_file(lump("testgame.t00")));
 }
 
 TEST_F(LiveReload, ScriptsAndTheEditorBothChangingTilesGoByTheMode) {
