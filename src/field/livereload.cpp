@@ -259,24 +259,44 @@ void copy_gmap_words(const IntArray& record, bool kept) {
         if (gmap_index_kept_on_reload(w) == kept) gmap[w] = record[w];
 }
 
+// A reload of the tile layers, the wall map or the foe map.
+struct LayerReload {
+    LumpReloadPart part;
+    const char* routine;  // the debug line's two names
+    const char* member;
+    const char* state_suffix;
+    const char* letter;
+    const char* what;  // for the message of a changed map size
+};
+constexpr LayerReload kTileReload{reloadMaptiles, "RELOADMAP_TILEMAP_AND_TILESETS", "maptiles", "_t.tmp", "t",
+                                  "tilemaps"};
+constexpr LayerReload kWallReload{reloadPassmap, "RELOADMAP_PASSMAP", "passmap", "_p.tmp", "p", "wallmap"};
+constexpr LayerReload kFoeReload{reloadFoemap, "RELOADMAP_FOEMAP", "foemap", "_e.tmp", "e", "foemap"};
+
+// What each of them does first: the debug line, the part's saved state
+// dropped, the map's size checked (null when the editor changed it); then
+// the part's marks and hash as the lump now taken, which is answered.
+const ReadLump* start_layer_reload(const LayerReload& r, bool merge, const ReadLump* compared) {
+    LumpReloadState& s = lump_reloading[r.part];
+    log_reload(r.routine, r.member, s);
+    delete_current_state(r.state_suffix);
+    if (!map_size_unchanged(r.letter, r.what)) return nullptr;
+    s.changed = false;
+    if (!merge) s.dirty = false;
+    const ReadLump& lump = lump_read_for(maplumpname(curmap.id, r.letter), compared);
+    s.hash = lump.hash;
+    return &lump;
+}
+
 void reload_tiles(bool merge, const ReadLump* compared) {
-    LumpReloadState& s = lump_reloading[reloadMaptiles];
     // Read before anything is written (the debug line too): a file written
     // makes the next look-up of a lump's name read the folder again.
     const IntArray record = current_map_record();
-    log_reload("RELOADMAP_TILEMAP_AND_TILESETS", "maptiles", s);
-    delete_current_state("_t.tmp");
-    if (!map_size_unchanged("t", "tilemaps")) return;
-    s.changed = false;
-    const ReadLump& lump = lump_read_for(maplumpname(curmap.id, "t"), compared);
-    s.hash = lump.hash;
-    if (merge) {
-        MergeTilemap(maptiles, lump.path, backup_path("mapbackup.t"));
-    } else {
-        s.dirty = false;
-        if (lump.held) LoadTilemapsFromBytes(maptiles, lump.bytes, lump.path);
-        else LoadTilemaps(maptiles, lump.path);
-    }
+    const ReadLump* lump = start_layer_reload(kTileReload, merge, compared);
+    if (!lump) return;
+    if (merge) MergeTilemap(maptiles, lump->path, backup_path("mapbackup.t"));
+    else if (lump->held) LoadTilemapsFromBytes(maptiles, lump->bytes, lump->path);
+    else LoadTilemaps(maptiles, lump->path);
     // The editor may have given the layers other tilesets, or shown others;
     // the slice takes the layers shown from gmap.
     copy_gmap_words(record, true);
@@ -284,23 +304,17 @@ void reload_tiles(bool merge, const ReadLump* compared) {
     load_layer_tilesets(tilesets, gmap, true);
     refresh_map_slice_tilesets();
     // Written last, for the same reason.
-    if (!merge) replace_backup(lump, "mapbackup.t");
+    if (!merge) replace_backup(*lump, "mapbackup.t");
 }
 
 void reload_walls(bool merge, const ReadLump* compared) {
-    LumpReloadState& s = lump_reloading[reloadPassmap];
-    log_reload("RELOADMAP_PASSMAP", "passmap", s);
-    delete_current_state("_p.tmp");
-    if (!map_size_unchanged("p", "wallmap")) return;
-    s.changed = false;
-    const ReadLump& lump = lump_read_for(maplumpname(curmap.id, "p"), compared);
-    s.hash = lump.hash;
+    const ReadLump* lump = start_layer_reload(kWallReload, merge, compared);
+    if (!lump) return;
     if (merge) {
-        MergeTilemap(passmap, lump.path, backup_path("mapbackup.p"));
+        MergeTilemap(passmap, lump->path, backup_path("mapbackup.p"));
     } else {
-        s.dirty = false;
-        LoadTilemap(passmap, lump.path);
-        replace_backup(lump, "mapbackup.p");
+        LoadTilemap(passmap, lump->path);
+        replace_backup(*lump, "mapbackup.p");
     }
 }
 
@@ -521,11 +535,7 @@ void RELOADMAP_TILEMAP_AND_TILESETS(bool merge) { reload_tiles(merge, nullptr); 
 void RELOADMAP_PASSMAP(bool merge) { reload_walls(merge, nullptr); }
 
 void RELOADMAP_FOEMAP() {
-    LumpReloadState& s = lump_reloading[reloadFoemap];
-    log_reload("RELOADMAP_FOEMAP", "foemap", s);
-    delete_current_state("_e.tmp");
-    if (!map_size_unchanged("e", "foemap")) return;
-    loadmap_foemap(curmap.id);  // the hash, both marks cleared
+    if (const ReadLump* lump = start_layer_reload(kFoeReload, false, nullptr)) LoadTilemap(foemap, lump->path);
 }
 
 void RELOADMAP_ZONEMAP() {
