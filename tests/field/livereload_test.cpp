@@ -9,6 +9,7 @@
 
 #include "field/currentmap.h"
 #include "field/editorchannel.h"
+#include "field/plotstrings.h"
 #include "field/livepreviewmenu.h"
 #include "field/runstate.h"
 #include "field/songs.h"
@@ -19,8 +20,10 @@
 #include "foundation/typedvectors.h"
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
+#include "gamedata/uicolors.h"
 #include "gamedata/zonemaps.h"
 #include "presentation/audio.h"
+#include "presentation/masterpalettes.h"
 #include "support/livepreviewfixture.h"
 #include "support/maplumps.h"
 #include "support/wavdata.h"
@@ -148,13 +151,18 @@ TEST_F(LiveReload, AnotherMapsLumpDeletesOnlyThatMapsStateOfThePart) {
         EXPECT_TRUE(test_file_exists(run_file(kept))) << kept;
     EXPECT_EQ(std::string(maptiles[0].data.begin(), maptiles[0].data.end()), tiles_before);
 
+    lump_reloading[reloadMaptiles].mode = kReloadNever;
+    write_test_file(run_file("map1_t.tmp"), "state");
+    editor_changed({"testgame.t01"});
+    EXPECT_TRUE(test_file_exists(run_file("map1_t.tmp"))) << "mode 0 deletes nothing";
+    lump_reloading[reloadMaptiles].mode = kReloadAlways;
+
     editor_changed({"100.t", "testgame.l01"});
     EXPECT_FALSE(test_file_exists(run_file("map100_t.tmp"))) << "from map 100 on, the map is the name";
     EXPECT_FALSE(test_file_exists(run_file("map1_l.reld.tmp")));
 
-    lump_reloading[reloadZonemap].mode = kReloadNever;
     editor_changed({"testgame.z01"});
-    EXPECT_TRUE(test_file_exists(run_file("map1_z.tmp"))) << "mode 0 deletes nothing";
+    EXPECT_FALSE(test_file_exists(run_file("map1_z.tmp")));
     EXPECT_FALSE(logged("did not reload"));
 }
 
@@ -187,6 +195,39 @@ TEST_F(LiveReload, AGeneralLumpKeepsTheWordsThatPlayChanges) {
         if (w == genMasterPal) continue;
         EXPECT_EQ(gen[w], kept ? 7 : 1000 + w) << "gen word " << w;
     }
+}
+
+TEST_F(LiveReload, AGameShowingItsDefaultPaletteFollowsANewDefault) {
+    MasterPalette first{}, second{};
+    for (int i = 0; i < 256; ++i) {
+        first[size_t(i)] = RGBcolor{uint8_t(i), 0, 0, 0};
+        second[size_t(i)] = RGBcolor{0, uint8_t(i), 0, 0};
+    }
+    savepalette(first, 0);
+    savepalette(second, 1);
+    gen[genMaxMasterPal] = 1;
+    struct Case {
+        int32_t shown;  // the palette in use when the new default comes
+        int32_t after;
+    };
+    const Case cases[] = {{0, 1}, {2, 2}};  // a script's palette stays
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        gen[genMasterPal] = 0;
+        current_palette = c.shown;
+        masterpal = first;
+        plotstrings[4].col = 250;
+        IntArray fresh(0, kGenLastWord);
+        for (int w = 0; w <= kGenLastWord; ++w) fresh[w] = gen[w];
+        fresh[genMasterPal] = 1;
+        save_bsave_array(lump("testgame.gen"), fresh, (kGenLastWord + 1) * 2);
+        editor_changed({"testgame.gen"});
+        EXPECT_EQ(gen[genMasterPal], 1);
+        EXPECT_EQ(current_palette, c.after);
+        EXPECT_EQ(masterpal == second, c.after == 1);
+        EXPECT_EQ(plotstrings[4].col == uicolor_of(13), c.after == 1) << "the script strings take the new text colour";
+    }
+    current_palette = 0;
 }
 
 TEST_F(LiveReload, ASongRestartsFromItsNewFileOnlyWhileItIsTheCurrentSong) {
