@@ -9,6 +9,7 @@
 
 #include "field/currentmap.h"
 #include "field/editorchannel.h"
+#include "field/fieldhooks.h"
 #include "field/plotstrings.h"
 #include "field/livepreviewmenu.h"
 #include "field/runstate.h"
@@ -23,6 +24,7 @@
 #include "gamedata/uicolors.h"
 #include "gamedata/zonemaps.h"
 #include "presentation/audio.h"
+#include "presentation/fonts.h"
 #include "presentation/masterpalettes.h"
 #include "support/livepreviewfixture.h"
 #include "support/maplumps.h"
@@ -195,6 +197,34 @@ TEST_F(LiveReload, AGeneralLumpKeepsTheWordsThatPlayChanges) {
         if (w == genMasterPal) continue;
         EXPECT_EQ(gen[w], kept ? 7 : 1000 + w) << "gen word " << w;
     }
+}
+
+int inventory_captions_made = 0;
+
+TEST_F(LiveReload, TheWholeGamesLumpsAreTakenWhereverTheControlsAreRead) {
+    field_menu_hooks.refresh_inventory_captions = [] { ++inventory_captions_made; };
+    inventory_captions_made = 0;
+    MasterPalette pal{};
+    pal[7] = RGBcolor{1, 2, 3, 0};
+    savepalette(pal, 0);
+    current_palette = 0;
+    IntArray font;
+    get_default_font(font);
+    font[100] = 0x5A5A;
+    save_bsave_array(lump("testgame.fnt"), font, (font.ubound() + 1) * 2);
+    editor->send_line("M testgame.itm");
+    editor->send_line("M palettes.bin");
+    editor->send_line("M testgame.fnt");
+    editor->send_line("M uicolors.bin");
+    editor->send_line("M testgame.e00");  // a map's: it waits
+    reload_changed_global_lumps();
+    EXPECT_EQ(inventory_captions_made, 1);
+    EXPECT_EQ(masterpal[7], pal[7]);
+    EXPECT_EQ(gamefont[100], 0x5A5A);
+    ASSERT_EQ(array_length(changed_lumps), 1);
+    EXPECT_EQ(changed_lumps[0], "testgame.e00");
+    // The item tags were read again, with the heroes' tags: this game has no heroes.
+    EXPECT_TRUE(logged("Lump does not exists " + lump("heroes.reld")));
 }
 
 TEST_F(LiveReload, AGameShowingItsDefaultPaletteFollowsANewDefault) {
