@@ -42,7 +42,7 @@
 namespace {
 
 constexpr const char* kMapPrefix = "map";  // the saved states prepare_map keeps
-constexpr int64_t kMaxLumpInMemory = int64_t(64) << 20;  // a larger lump is hashed and copied from its file
+constexpr int64_t kMaxLumpInMemory = int64_t(16) << 20;  // a larger lump is hashed and copied from its file
 
 // Lumps the player reads only when it needs them, or never: a change needs
 // no action.
