@@ -68,11 +68,20 @@ void LivePreviewTest::SetUp() {
     write_map_tilemap(0, "e", kWide0, kHigh0, std::string(size_t(kWide0 * kHigh0), '\1'));
     write_map_tilemap(1, "e", kWide1, kHigh1, std::string(size_t(kWide1 * kHigh1), '\1'));
     for (int map = 0; map < 2; ++map) {
-        write_map_npc_definitions(map, {{1, -1}, {2, -1}, {3, -1}}, getbinsize(binN));
+        write_map_npc_definitions(map, {{0, -1}, {0, -1}, {0, -1}}, getbinsize(binN));
         write_map_npc_locations_legacy(map, {{0, 2, 3, 1, 2, 0}, {1, 4, 5, 2, 2, 0}, {2, 6, 7, 3, 2, 0}});
         write_dox_record(map, {{0, 5, 6, 1}});
     }
     write_tilesets(kTilesets);
+    // Walkabout set 0 and box border set 0 with their default palettes, so
+    // that the map frame under the menu draws without complaint.
+    write_test_file(game.lump(".pt4"), std::string(8 * 20 * 20 / 2, '\x12'));
+    write_test_file(game.lump(".pt7"), std::string(16 * 16 * 16 / 2, '\x34'));
+    std::string pal = {char(0x5C), char(0x11), 0, 0};
+    pal += std::string(12, '\0');
+    for (int v = 0; v < 16; ++v) pal += char(40 + v);
+    write_test_file(game.lump(".pal"), pal);
+    for (const char* f : {"defpal4.bin", "defpal7.bin"}) write_test_file(game.folder + f, std::string(2, '\0'));
     gen[genMaxTile] = kTilesets - 1;
     gen[genStartMap] = 0;
 }

@@ -1,9 +1,9 @@
 // livepreviewfixture.h - a game of two small maps played while a stand-in
 // editor of our own holds the channel, for tests of the live preview: map 0
-// (20 x 12, 2 layers, three NPCs, both state modes 1) is entered as a new
-// game enters it, so that its backups are in the temporary folder; map 1 is
-// 16 x 10 with one layer. The editor's changes are made by rewriting the
-// lumps and sending "M " lines.
+// (20 x 12, 2 layers, three NPCs of walkabout set 0, both state modes 1) is
+// entered as a new game enters it, so that its backups are in the temporary
+// folder; map 1 is 16 x 10 with one layer. The editor's changes are made by
+// rewriting the lumps and sending "M " lines.
 #pragma once
 #include <memory>
 #include <string>
