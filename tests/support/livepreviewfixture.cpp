@@ -73,15 +73,7 @@ void LivePreviewTest::SetUp() {
         write_dox_record(map, {{0, 5, 6, 1}});
     }
     write_tilesets(kTilesets);
-    // Walkabout set 0 and box border set 0 with their default palettes, so
-    // that the map frame under the menu draws without complaint.
-    write_test_file(game.lump(".pt4"), std::string(8 * 20 * 20 / 2, '\x12'));
-    write_test_file(game.lump(".pt7"), std::string(16 * 16 * 16 / 2, '\x34'));
-    std::string pal = {char(0x5C), char(0x11), 0, 0};
-    pal += std::string(12, '\0');
-    for (int v = 0; v < 16; ++v) pal += char(40 + v);
-    write_test_file(game.lump(".pal"), pal);
-    for (const char* f : {"defpal4.bin", "defpal7.bin"}) write_test_file(game.folder + f, std::string(2, '\0'));
+    write_field_sprites();  // the map frame under the menu
     gen[genMaxTile] = kTilesets - 1;
     gen[genStartMap] = 0;
 }
