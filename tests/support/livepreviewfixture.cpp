@@ -22,6 +22,7 @@
 #include "foundation/typedvectors.h"
 #include "gamedata/binsize.h"
 #include "gamedata/tilemaps.h"
+#include "presentation/palette16.h"
 #include "support/fieldstate.h"
 #include "support/maplumps.h"
 #include "support/recordlumps.h"
@@ -89,6 +90,7 @@ void LivePreviewTest::TearDown() {
     for (size_t i = 0; i < lump_reloading.size(); ++i) lump_reloading[i].mode = start_modes[i];
     reset_field_state();
     delete_all_walkabout_slices();
+    palette16_empty_cache();  // the walkabouts the map frame drew
     reset_field_hooks();
     tmpdir.clear();
     DialogTest::TearDown();
