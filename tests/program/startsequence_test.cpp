@@ -45,16 +45,12 @@ std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name
 // has it; that layer's start routine then fills the slot and leaves this list.
 const std::set<std::string> kDeliberateBlanks = {
     // The script engine's own screens and logs: the error and stuck-script
-    // dialogs, the debugger, the trigger log and the trigger queue.
+    // dialogs, the debugger and the trigger log.
     "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
     "ScriptEngineEntries.debugger_step_check", "ScriptEngineEntries.log_pending_trigger",
     "ScriptEngineEntries.log_script_started", "ScriptEngineEntries.log_script_finished",
-    "ScriptEngineEntries.forget_last_logged_script", "ScriptEngineEntries.clear_trigger_queues",
-    "ScriptEngineEntries.decode_trigger_id",
-    // The script engine's triggers and their queue.
-    "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg",
-    // The script tick and its wait states.
-    "FieldScriptHooks.run_script_tick", "FieldScriptHooks.active_script_waits_for_key",
+    "ScriptEngineEntries.trigger_log_on", "ScriptEngineEntries.log_script_triggered",
+    "ScriptEngineEntries.log_script_tick", "ScriptEngineEntries.forget_last_logged_script",
     // The script debugger.
     "FieldScriptHooks.debugger_step_check", "FieldScriptHooks.script_debugger",
     // The menus' screens the main menu and the party open.
@@ -102,7 +98,8 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("FieldScriptHooks", field_script_hooks,
                  {"trigger_script", "trigger_script_arg", "in_script_command", "read_global", "scripterr",
                   "run_script_tick", "debugger_step_check", "script_debugger", "active_script_waits_for_key",
-                  "kill_all_scripts", "reset_scripts", "reload_scripts"}));
+                  "kill_all_scripts", "reset_scripts", "reload_scripts", "clear_globals",
+                  "clear_script_wants"}));
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",
@@ -115,8 +112,9 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("UiHooks", ui_hooks, {"stored_record_size", "global_string", "browse_info", "game_display_name"}));
     add(slots_of("ScriptEngineEntries", script_entries,
                  {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
-                  "log_script_started", "log_script_finished", "forget_last_logged_script",
-                  "clear_trigger_queues", "decode_trigger_id"}));
+                  "log_script_started", "log_script_finished", "trigger_log_on", "log_script_triggered",
+                  "log_script_tick", "forget_last_logged_script", "clear_trigger_queues",
+                  "decode_trigger_id"}));
 
     for (const auto& [name, filled] : all) {
         if (kDeliberateBlanks.count(name))
