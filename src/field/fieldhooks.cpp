@@ -123,3 +123,7 @@ void load_saved_game(int32_t slot) {
 int32_t used_save_slot_count() {
     return field_menu_hooks.count_used_save_slots ? field_menu_hooks.count_used_save_slots() : 0;
 }
+
+void rebuild_inventory_captions() {
+    if (field_menu_hooks.refresh_inventory_captions) field_menu_hooks.refresh_inventory_captions();
+}

@@ -31,5 +31,3 @@ int32_t battle(int32_t formation) {
     if (standin_battle_effect) standin_battle_effect();
     return standin_battle_won;
 }
-
-void reload_changed_map_lumps() { standin_calls.push_back("reload_changed_map_lumps"); }

@@ -37,7 +37,3 @@ int32_t battle(int32_t formation);
 extern int32_t standin_battle_won;
 // What battle does after recording itself; empty: nothing.
 extern void (*standin_battle_effect)();
-
-// While spawned by the editor, the tick's reloads of the current map's
-// lumps the editor changed.
-void reload_changed_map_lumps();
