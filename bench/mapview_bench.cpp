@@ -78,16 +78,7 @@ struct View {
     }
 
     void make_map() {
-        gmap.redim(0, gmapAvoidZone);
-        std::fill(gmap.items.begin(), gmap.items.end(), 0);
-        gmap[gmapLayerVisible] = 0x7F;
-        gmap[gmapLayersBelowWalkabouts] = 3;
-        gmap[gmapFootOffset] = 2;
-        for (int l = 1; l < kLayers; l += 2) gmap[layer_tileset_gmap_index(l)] = 1 + 1;
-        CreateTilemaps(maptiles, kWide, kHigh, kLayers);
-        for (int l = 0; l < kLayers; ++l)
-            for (size_t i = 0; i < maptiles[size_t(l)].data.size(); ++i)
-                maptiles[size_t(l)].data[i] = uint8_t(l == 0 ? 1 + (i * 7) % 159 : (i + size_t(l)) % 5 == 0 ? 160 + i % 90 : 0);
+        make_bench_layers(kWide, kHigh, kLayers);
         CreateTilemap(passmap, kWide, kHigh, 0);
         mapsize = {kWide, kHigh};
         SetupGameSlices();
