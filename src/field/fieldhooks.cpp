@@ -115,3 +115,5 @@ void load_saved_game(int32_t slot) {
 int32_t used_save_slot_count() {
     return field_menu_hooks.count_used_save_slots ? field_menu_hooks.count_used_save_slots() : 0;
 }
+
+bool save_slot_in_use(int32_t slot) { return field_menu_hooks.save_slot_used && field_menu_hooks.save_slot_used(slot); }

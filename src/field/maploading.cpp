@@ -65,10 +65,15 @@ void size_gmap() {
     std::fill(gmap.items.begin(), gmap.items.end(), 0);
 }
 
-void loadmap_gmap(int32_t map) {
-    size_gmap();
+void load_gmap_record(IntArray& dest, int32_t map) {
+    dest.redim(0, std::max(binsize_ubound(binMAP), int(gmapAvoidZone)));
+    std::fill(dest.items.begin(), dest.items.end(), 0);
     if (map < 0) debug("loadmap_gmap: bad map number " + str(map));
-    else loadrecord_file(gmap, lump_path_anycase(lumpbase + ".map"), map_record_words(), map, true);
+    else loadrecord_file(dest, lump_path_anycase(lumpbase + ".map"), map_record_words(), map, true);
+}
+
+void loadmap_gmap(int32_t map) {
+    load_gmap_record(gmap, map);
     lump_reloading[reloadGmap].changed = false;
     lump_reloading[reloadGmap].dirty = false;
     finish_gmap_load();

@@ -14,6 +14,8 @@
 // as zeros); word 31 stored 0 reads 2; the layer tilesets and the edge tile
 // follow it.
 void loadmap_gmap(int32_t map);
+// The same record into another array, sized like gmap, and nothing more.
+void load_gmap_record(IntArray& dest, int32_t map);
 // The old "l" lump into npc, the "n" lump into npcdefs.
 void loadmap_npcl(int32_t map);
 void loadmap_npcd(int32_t map);
