@@ -182,7 +182,7 @@ void tag_list_keys() {
 
 }  // namespace
 
-bool debug_keys_disabled() { return readbit(gen, genBits, genbitDebugKeysOff) != 0; }
+bool debug_keys_disabled() { return readbit(gen, genBits, genbitNoDebugKeys) != 0; }
 
 void handle_debug_keys() {
     if (debug_keys_disabled()) return;

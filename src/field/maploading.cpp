@@ -25,15 +25,6 @@ namespace {
 
 std::string str(int64_t n) { return std::to_string(n); }
 
-// The lump's hash for the live preview, which alone compares it, and only
-// while the editor spawned us: otherwise reading the lump a second time is
-// work for nothing. 0 for a missing lump (the loader has said so already,
-// hash_file would say it again).
-uint32_t lump_hash(const std::string& path) {
-    if (!running_as_slave) return 0;
-    return can_read_file(path) ? hash_file(path) : 0;
-}
-
 void loaded_from_lump(LumpReloadPart part, const std::string& path) {
     LumpReloadState& s = lump_reloading[part];
     s.hash = lump_hash(path);
@@ -49,7 +40,24 @@ int map_record_words() {
     return (bytes % 2 && half % 2) ? half + 1 : half;
 }
 
+// Sized for a ".map" record of either layout, every word 0.
+void size_map_words(IntArray& words) {
+    words.redim(0, std::max(binsize_ubound(binMAP), int(gmapAvoidZone)));
+    std::fill(words.items.begin(), words.items.end(), 0);
+}
+
 }  // namespace
+
+uint32_t lump_hash(const std::string& path) {
+    if (!running_as_slave) return 0;
+    return can_read_file(path) ? hash_file(path) : 0;
+}
+
+void read_gmap_record(int32_t map, IntArray& words) {
+    size_map_words(words);
+    if (map < 0) debug("loadmap_gmap: bad map number " + str(map));
+    else loadrecord_file(words, lump_path_anycase(lumpbase + ".map"), map_record_words(), map, true);
+}
 
 void finish_gmap_load() {
     if (gmap[gmapLayersBelowWalkabouts] == 0) gmap[gmapLayersBelowWalkabouts] = 2;
@@ -60,20 +68,10 @@ void finish_gmap_load() {
     else if (edge == 2) set_outside_tile(gmap[gmapEdgeTile]);
 }
 
-void size_gmap() {
-    gmap.redim(0, std::max(binsize_ubound(binMAP), int(gmapAvoidZone)));
-    std::fill(gmap.items.begin(), gmap.items.end(), 0);
-}
-
-void load_gmap_record(IntArray& dest, int32_t map) {
-    dest.redim(0, std::max(binsize_ubound(binMAP), int(gmapAvoidZone)));
-    std::fill(dest.items.begin(), dest.items.end(), 0);
-    if (map < 0) debug("loadmap_gmap: bad map number " + str(map));
-    else loadrecord_file(dest, lump_path_anycase(lumpbase + ".map"), map_record_words(), map, true);
-}
+void size_gmap() { size_map_words(gmap); }
 
 void loadmap_gmap(int32_t map) {
-    load_gmap_record(gmap, map);
+    read_gmap_record(map, gmap);
     lump_reloading[reloadGmap].changed = false;
     lump_reloading[reloadGmap].dirty = false;
     finish_gmap_load();

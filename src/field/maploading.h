@@ -7,6 +7,7 @@
 // editor or a script changed the part.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "field/currentmap.h"
 
@@ -14,8 +15,6 @@
 // as zeros); word 31 stored 0 reads 2; the layer tilesets and the edge tile
 // follow it.
 void loadmap_gmap(int32_t map);
-// The same record into another array, sized like gmap, and nothing more.
-void load_gmap_record(IntArray& dest, int32_t map);
 // The old "l" lump into npc, the "n" lump into npcdefs.
 void loadmap_npcl(int32_t map);
 void loadmap_npcd(int32_t map);
@@ -39,6 +38,14 @@ void init_hero_walkabouts();
 // Map's 100 doors from lumpbase + ".dox"; a game older than data format 2
 // keeps whatever doors holds.
 void load_map_doors(int32_t map);
+
+// Map's record of lumpbase + ".map" as stored (a record the lump lacks reads
+// as zeros), into words sized as gmap is.
+void read_gmap_record(int32_t map, IntArray& words);
+// The lump's hash for the live preview, which alone compares it, and only
+// while the editor spawned us: otherwise reading the lump a second time is
+// work for nothing. 0 for a missing lump (its loader says so).
+uint32_t lump_hash(const std::string& path);
 
 // What a load of the general map data and of the tile layers does after
 // reading, shared by the loads from the map-state files.

@@ -44,7 +44,9 @@ int32_t battle(int32_t formation) {
 
 void live_preview_menu() { standin_calls.push_back("live_preview_menu"); }
 
-void slice_editor(Slice* root) { standin_calls.push_back(std::string("slice_editor") + (root ? " root" : " null")); }
+void slice_editor(Slice*& edslice) {
+    standin_calls.push_back(std::string("slice_editor") + (edslice ? " root" : " null"));
+}
 
 void start_script_trigger_log() {
     standin_calls.push_back("start_script_trigger_log");

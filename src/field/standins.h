@@ -51,6 +51,6 @@ extern void (*standin_battle_effect)();
 // The debug keys' screens still to be written. The trigger log's start
 // switches script_logging on, as the log itself does when its file opens.
 void live_preview_menu();
-void slice_editor(Slice* root);
+void slice_editor(Slice*& edslice);
 void start_script_trigger_log();
 void debug_array_editor(IntArray& array, const std::string& name);

@@ -84,7 +84,7 @@ Frame* other_map_picture(int32_t map, int32_t zoom) {
     LoadTilemaps(layers, maplumpname(map, "t"));
     if (layers.size() > size_t(kTilesetLayers)) layers.resize(size_t(kTilesetLayers));
     IntArray record;
-    load_gmap_record(record, map);
+    read_gmap_record(map, record);
     TilesetCache sets{};
     load_layer_tilesets(sets, record, true);
     Frame* picture = minimap_frame(layers, sets.data(), zoom);

@@ -112,7 +112,7 @@ constexpr int kGenLastWord = 360;   // gen holds words 0..360
 constexpr int genbitCaterpillarParty = 1;   // the followers walk behind the leader, shown
 constexpr int genbitKeepHPOnLevelUp = 2;   // a level-up does not refill HP
 constexpr int genbitKeepMPOnLevelUp = 3;   // ... nor MP and the level MP
-constexpr int genbitDebugKeysOff = 8;  // the game turns the field's debug keys off
+constexpr int genbitNoDebugKeys = 8;   // the debug keys are off while playing
 constexpr int genbitDebugToggle = 9;  // toggled by a debug key
 // The same bit: each level gained adds the equipped items' stat bonuses again.
 constexpr int genbitLevelUpEquipBonus = 9;

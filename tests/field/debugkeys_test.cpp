@@ -138,7 +138,7 @@ protected:
 // ---- The switch that turns every key off --------------------------------
 
 TEST_F(DebugKeys, TheGamesSwitchTurnsEveryKeyOff) {
-    setbit(gen, genBits, genbitDebugKeysOff, 1);
+    setbit(gen, genBits, genbitNoDebugKeys, 1);
     tag_debug_on = true;  // a script turned the switch on while the list showed
     set_tag(3, -1);
     quick_save_present = true;
