@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "field/currentmap.h"
-#include "field/fielddraws.h"
 #include "field/mapgeometry.h"
 #include "field/vehicles.h"
 #include "field/npcactivation.h"
@@ -13,6 +12,7 @@
 #include "field/walkercollision.h"
 #include "field/zones.h"
 #include "foundation/gamestate.h"
+#include "foundation/randomgen.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void step_towards(NPCInst& inst, int32_t d) {
 // map away is nearer the other way round.
 int32_t towards(int32_t npc_pos, int32_t leader_pos, int32_t map_tiles, int32_t less, int32_t greater) {
     const int64_t diff = int64_t(leader_pos) - npc_pos;
-    if (diff == 0) return field_draw_below(4);
+    if (diff == 0) return rand_below(4);
     if (map_wraps()) {
         const int64_t half = int64_t(std::max(map_tiles, 1)) * (kMapTileSize / 2);
         if (diff > half) return less;
@@ -101,8 +101,8 @@ void pick_npc_action(NPCInst& inst, const NPCType& def) {
     switch (def.movetype) {
     case npcWander: {
         const bool near = walkers_near(inst.x, inst.y, trail.catx[0], trail.caty[0], kMapTileSize);
-        if (field_draw_below(100) < (near ? kWanderChanceNear : kWanderChanceFar))
-            step_towards(inst, field_draw_below(4));
+        if (rand_below(100) < (near ? kWanderChanceNear : kWanderChanceFar))
+            step_towards(inst, rand_below(4));
         break;
     }
     case npcPace:
@@ -111,9 +111,9 @@ void pick_npc_action(NPCInst& inst, const NPCType& def) {
     case npcRandomTurns: step_towards(inst, inst.d); break;
     case npcChase:
     case npcAvoid: {
-        if (field_draw_below(100) >= kChaseChance) break;
+        if (rand_below(100) >= kChaseChance) break;
         int32_t d;
-        if (field_draw_below(100) < 50) d = towards(inst.y, trail.caty[0], mapsize.y, 0, 2);
+        if (rand_below(100) < 50) d = towards(inst.y, trail.caty[0], mapsize.y, 0, 2);
         else d = towards(inst.x, trail.catx[0], mapsize.x, 3, 1);
         if (def.movetype == npcAvoid) d = turned(d, 2);
         step_towards(inst, d);
@@ -153,7 +153,7 @@ void npc_bump_turn(NPCInst& inst, const NPCType& def) {
     case npcPace: inst.d = turned(inst.d, 2); break;
     case npcRightTurns: inst.d = turned(inst.d, 1); break;
     case npcLeftTurns: inst.d = turned(inst.d, 3); break;
-    case npcRandomTurns: inst.d = field_draw_below(4); break;
+    case npcRandomTurns: inst.d = rand_below(4); break;
     default: break;
     }
 }

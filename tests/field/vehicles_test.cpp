@@ -198,6 +198,7 @@ TEST_F(Vehicles, ElevationTwentyRisesAndFallsEasingNearTheTop) {
     VehicleDef balloon;
     balloon.elevation = 20;
     ride(balloon, 4);
+    draws = {7};  // the encounter countdown drawn again as the ride ends
     trail.catz.fill(0);
     vstate.rising = true;
     std::vector<int32_t> heights;
@@ -252,6 +253,7 @@ TEST_F(Vehicles, DismountCleanupRestoresTheWalkerAndReleasesTheVehicle) {
     boat.riding_tag = 33;
     boat.on_dismount = -21;
     ride(boat, 2);
+    draws = {7};  // the encounter countdown drawn again as the ride ends
     trail.catx[5] = 80;  // the follower elsewhere on the trail
     npc[1].xgo = 20;
     start_vehicle_dismount();
@@ -264,8 +266,7 @@ TEST_F(Vehicles, DismountCleanupRestoresTheWalkerAndReleasesTheVehicle) {
     for (int p = 0; p < 16; ++p) EXPECT_EQ(trail.catx[size_t(p)], 100) << "point " << p;
     EXPECT_EQ(npc[1].xgo, 0) << "the vehicle NPC stops";
     EXPECT_EQ(shadow_of(1), nullptr) << "and loses its shadow";
-    EXPECT_GE(random_battle_countdown, 40);
-    EXPECT_LE(random_battle_countdown, 160);
+    EXPECT_EQ(random_battle_countdown, 47) << "100 - 60 + the draw";
     ASSERT_EQ(recorded_triggers.size(), 1u);
     EXPECT_EQ(recorded_triggers[0].n, 21);
     EXPECT_TRUE(recorded_triggers[0].double_check);
@@ -282,6 +283,7 @@ TEST_F(Vehicles, DismountAheadWithAheadCheckWalksOntoTheTileAheadFirst) {
     boat.on_mount = -8;
     boat.on_dismount = -9;
     ride(boat);
+    draws = {7};  // the encounter countdown drawn again as the ride ends
     set_walls(6, 5, 16);
     start_vehicle_dismount();
     for (int t = 0; t < 10 && !vstate.ahead; ++t) field_tick();
@@ -311,6 +313,7 @@ TEST_F(Vehicles, DismountAheadWithoutAheadCheckStepsOffByAnOrdinaryStep) {
     boat.dismount_ahead = true;
     boat.dismount_to = 1;  // checked on the boat's own tile
     ride(boat);
+    draws = {7};  // the encounter countdown drawn again as the ride ends
     set_walls(5, 5, 16 | 2);  // and a wall on its right
     start_vehicle_dismount();
     field_tick();  // the check, then the ahead phase arrives at once
@@ -434,6 +437,7 @@ TEST_F(Vehicles, AForcedDismountEndsTheRideAtOnce) {
     boat.dismount_ahead = true;
     boat.on_dismount = -5;
     ride(boat, 2);
+    draws = {7};  // the encounter countdown drawn again as the ride ends
     trail.catx[5] = 80;
     trail.catd[5] = 3;
     vstate.falling = true;  // in any phase

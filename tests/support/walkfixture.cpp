@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "field/currentmap.h"
-#include "field/fielddraws.h"
 #include "field/heromovement.h"
 #include "field/npcmovement.h"
 #include "field/party.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
+#include "foundation/randomgen.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ int32_t scripted_draw(int32_t n) {
 void WalkTest::SetUp() {
     FieldTest::SetUp();
     scripted_draws = &draws;
-    field_draw_below_routine = scripted_draw;
+    set_rand_below_source(scripted_draw);
     gen[genSuspendBits] = 0;
     make_map(20, 15);
 }
 
 void WalkTest::TearDown() {
     EXPECT_TRUE(draws.empty()) << draws.size() << " scripted draws were not used";
-    field_draw_below_routine = nullptr;
+    set_rand_below_source(nullptr);
     scripted_draws = nullptr;
     walk_through_walls = false;
     FieldTest::TearDown();

@@ -24,6 +24,6 @@ protected:
     // The whole trail on tile (tx, ty) facing d.
     void stack_party_on(int32_t tx, int32_t ty, int32_t d);
     void tick(int times = 1);  // update_heroes(false), then update_npcs
-    // The draws field_draw_below answers, in order; running out fails the test.
+    // The draws rand_below answers, in order; running out fails the test.
     std::deque<int32_t> draws;
 };
