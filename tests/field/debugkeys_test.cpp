@@ -513,6 +513,17 @@ TEST_F(DebugKeys, TeleportOnTheSameMapMovesTheLeaderOnly) {
     EXPECT_EQ(trail.caty[0], 60);
 }
 
+TEST_F(DebugKeys, ATargetKeepsToTheMapChosenBeforeItsPreviewShows) {
+    put_leader(19 * 20, 11 * 20);  // the far corner of the 20 x 12 map
+    press({kScUp});
+    press({kScRight});  // map 1, 16 x 10, its preview not yet due
+    press({kScEnter});
+    press({kScSpace});
+    EXPECT_TRUE(teleport_tool());
+    EXPECT_EQ(trail.catx[0], 15 * 20);
+    EXPECT_EQ(trail.caty[0], 9 * 20);
+}
+
 TEST_F(DebugKeys, CtrlF1BringsInTheMapTeleportedTo) {
     put_leader(20, 20);
     press({kScUp});
