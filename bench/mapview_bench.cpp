@@ -19,6 +19,7 @@
 #include "bench_ratio.h"
 #include "benchfiles.h"
 #include "benchsprites.h"
+#include "benchtilesets.h"
 #include "field/camera.h"
 #include "field/currentmap.h"
 #include "field/mapview.h"
@@ -48,17 +49,6 @@ constexpr int kNPCs = 300;
 constexpr int kSets = 10;
 constexpr int kCamX = 170, kCamY = 110;
 
-// Two tilesets in the planar page layout, every tile of its own colours.
-std::string tileset_lump() {
-    std::string bytes(size_t(64000) * 2, '\0');
-    for (int t = 0; t < 2; ++t)
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x)
-                bytes[size_t(t) * 64000 + size_t(x % 4) * 16000 + size_t(y) * 80 + size_t(x / 4)] =
-                    char((x / 20 + 16 * (y / 20) + x % 7 + t) & 0xFF);
-    return bytes;
-}
-
 struct View {
     std::string folder;
     std::mt19937 rng{99};
@@ -69,20 +59,9 @@ struct View {
         if (folder.empty()) return;
         start_bench_sprites(folder);
         set_outside_tile(-1);
-        write_bench_file(lumpbase + ".til", tileset_lump());
+        write_bench_file(lumpbase + ".til", bench_tileset_lump());
         cache_bench_walkabout_sets(kSets);
-        for (int t = 0; t < 2; ++t) {
-            TileAnimPattern p[2];
-            p[0].op[0] = tileanimRight;
-            p[0].arg[0] = 1;
-            p[0].op[1] = tileanimWait;
-            p[0].arg[1] = 2;
-            p[1].op[0] = tileanimDown;
-            p[1].arg[0] = 1;
-            p[1].op[1] = tileanimWait;
-            p[1].arg[1] = 3;
-            save_tile_animations(t, p);
-        }
+        animate_bench_tilesets();
         make_map();
         make_walkers();
         camera = {kCamX, kCamY};
