@@ -58,6 +58,14 @@ void reload_changed_scripts() {
     if (field_script_hooks.reload_scripts) field_script_hooks.reload_scripts();
 }
 
+void clear_script_globals() {
+    if (field_script_hooks.clear_globals) field_script_hooks.clear_globals();
+}
+
+void drop_script_requests() {
+    if (field_script_hooks.clear_script_wants) field_script_hooks.clear_script_wants();
+}
+
 int32_t items_menu() { return field_menu_hooks.items_menu ? field_menu_hooks.items_menu() : -1; }
 
 int32_t pick_hero(const std::string& prompt, bool always_ask) {

@@ -39,6 +39,11 @@ struct FieldScriptHooks {
     void (*kill_all_scripts)();
     void (*reset_scripts)();
     void (*reload_scripts)();
+    // Every script global back to 0 (a new or loaded game starts from none).
+    void (*clear_globals)();
+    // The requests scripts filed for the field this tick dropped (play
+    // starts over).
+    void (*clear_script_wants)();
 };
 
 struct FieldMenuHooks {
@@ -84,6 +89,8 @@ bool active_script_waits_for_key();  // default: false
 void stop_all_scripts();             // defaults: nothing
 void forget_all_scripts();
 void reload_changed_scripts();
+void clear_script_globals();     // defaults: nothing
+void drop_script_requests();
 
 int32_t items_menu();                                           // default: -1
 int32_t pick_hero(const std::string& prompt, bool always_ask);  // default: -1

@@ -22,6 +22,7 @@
 #include "field/fieldhooks.h"
 #include "field/playstate.h"
 #include "field/npcvisibility.h"
+#include "field/quitprompt.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/textboxes.h"

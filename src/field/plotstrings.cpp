@@ -1,6 +1,7 @@
 // plotstrings.cpp
 #include "field/plotstrings.h"
 
+#include "gamedata/uicolors.h"
 #include "presentation/textprint.h"
 #include "presentation/videopages.h"
 
@@ -16,4 +17,8 @@ void draw_plotstrings() {
             print_outlined(s.text, s.x, s.y, s.col, dpage);
         }
     }
+}
+
+void reset_plotstrings_color() {
+    for (PlotString& s : plotstrings) s.col = uicolor_of(13);
 }

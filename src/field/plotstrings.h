@@ -26,3 +26,6 @@ extern std::array<PlotString, kPlotStrings> plotstrings;
 // Draws every shown string on the drawn page: plain text in its colour on
 // bgcol with kPlotStringPlain, else outlined in its colour.
 void draw_plotstrings();
+// Every string takes the text colour of the UI colours in use (after the
+// palette changes, or a saved game brought in strings of another palette).
+void reset_plotstrings_color();

@@ -8,11 +8,8 @@ std::vector<std::string> standin_calls;
 bool standin_inn_paid = false;
 int32_t standin_battle_won = 0;
 void (*standin_battle_effect)() = nullptr;
-void (*standin_restart_point_effect)() = nullptr;
 
 void clear_standin_calls() { standin_calls.clear(); }
-
-void quit_playing_prompt() { standin_calls.push_back("quit_playing_prompt"); }
 
 int32_t leader_x() { return 0; }
 int32_t leader_y() { return 0; }
@@ -22,11 +19,6 @@ void init_save_paths() { standin_calls.push_back("init_save_paths"); }
 void reset_script_state() { standin_calls.push_back("reset_script_state"); }
 
 void free_script_stack() { standin_calls.push_back("free_script_stack"); }
-
-void restart_point() {
-    standin_calls.push_back("restart_point");
-    if (standin_restart_point_effect) standin_restart_point_effect();
-}
 
 
 void shop_menu(int32_t shop) { standin_calls.push_back("shop_menu " + std::to_string(shop)); }

@@ -1,8 +1,8 @@
-// standins.h - stand-ins for field routines still to be written (the quit
-// prompt, the leader's position, the restart point of play) and for what
-// the start-up and the text boxes ask of the script engine, the save slots,
-// the shops, the inn and the battle: each records its call in standin_calls,
-// so that tests see what the code asked for
+// standins.h - stand-ins for field routines still to be written (the
+// leader's position) and for what the start-up and the text boxes ask of
+// the script engine, the save slots, the shops, the inn and the battle:
+// each records its call in standin_calls, so that tests see what the code
+// asked for
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +17,6 @@ struct Slice;
 extern std::vector<std::string> standin_calls;
 void clear_standin_calls();
 
-void quit_playing_prompt();
 // The leader's position in map pixels (trail point 0).
 int32_t leader_x();
 int32_t leader_y();
@@ -29,11 +28,6 @@ void init_save_paths();
 void reset_script_state();
 // Releases the scripts' value stack at exit.
 void free_script_stack();
-// The restart point of play: the title, the game and the title again,
-// until the game is left. The stand-in leaves the game at once.
-void restart_point();
-// What restart_point does after recording itself; empty: nothing.
-extern void (*standin_restart_point_effect)();
 
 // Runs shop id until the player leaves.
 void shop_menu(int32_t shop);

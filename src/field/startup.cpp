@@ -3,10 +3,9 @@
 
 #include "field/gamechoice.h"
 #include "field/gameopen.h"
-#include "field/mapview.h"
+#include "field/gamereset.h"
+#include "field/restartpoint.h"
 #include "field/runstate.h"
-#include "field/standins.h"
-#include "field/tilesetcache.h"
 #include "foundation/gamestate.h"
 #include "foundation/messagescreens.h"
 #include "foundation/paths.h"
@@ -25,20 +24,12 @@ void start_run(const std::string& program) {
     init_audio();
 }
 
-void leave_game() {
-    if (game_preselected) exit_program(false, 0);
-    // The walkers and NPCs point into the tree: they go with it.
-    delete_all_walkabout_slices();
-    free_tileset_cache(tilesets);
-    gamefile.clear();
-}
-
 void play_games() {
     for (;;) {
         reset_for_game_choice();
         choose_game();
         open_chosen_game();
         restart_point();
-        leave_game();
+        cleanup_after_game();
     }
 }

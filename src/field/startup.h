@@ -12,7 +12,3 @@ void start_run(const std::string& program);
 // restart point until it is left; a game fixed before start ends the
 // program then, any other goes back to the choice. Never returns.
 [[noreturn]] void play_games();
-
-// After a game is left: the program ends when the game was fixed before
-// start, else the game's slices go and gamefile is cleared for the next choice.
-void leave_game();

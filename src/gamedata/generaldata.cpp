@@ -23,9 +23,11 @@ void clear_gen() {
     for (int i = kGenLastWord + 1; i < kGenFileWords; ++i) gen_tail[i] = 0;
 }
 
-void load_gen(const std::string& path) {
+void load_gen(const std::string& path) { load_gen(path, "general game data missing from " + gamefile); }
+
+void load_gen(const std::string& path, const std::string& missing_message) {
     IntArray words(0, kGenFileWords - 1);  // zeroed, so a short lump leaves nothing of the last game
-    load_bsave_array(path, words, "general game data missing from " + gamefile);
+    load_bsave_array(path, words, missing_message);
     gen.redim(0, kGenLastWord);
     for (int i = 0; i <= kGenLastWord; ++i) gen[i] = words[i];
     for (int i = kGenLastWord + 1; i < kGenFileWords; ++i) gen_tail[i] = words[i];

@@ -12,6 +12,8 @@ constexpr int kGenFileWords = 500;  // the lump holds 500 words (1000 data bytes
 // are 0), and words 361..499 kept aside for save_gen. A missing or bad file
 // is a fatal error: "general game data missing from " + gamefile.
 void load_gen(const std::string& path);
+// The same, with the fatal error's text given.
+void load_gen(const std::string& path, const std::string& missing_message);
 // Writes the 500 words back: gen's 0..360, then 361..499 as last loaded.
 void save_gen(const std::string& path);
 // Every word 0: gen and the words kept for save_gen.

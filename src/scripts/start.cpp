@@ -18,6 +18,7 @@ void start_scripts() {
     field_script_hooks.kill_all_scripts = kill_all_scripts;
     field_script_hooks.reset_scripts = reset_scripts;
     field_script_hooks.reload_scripts = reload_scripts;
+    field_script_hooks.clear_globals = [] { globals.fill(0); };
     init_word_stack(script_stack);
     reset_scripts();
 }

@@ -33,10 +33,7 @@ protected:
     void SetUp() override {
         MapTest::SetUp();
         // The fade out shows its steps through a backend, waiting between them.
-        install_fake_clock();
-        reset_frame_timing();
-        use_test_backend();
-        init_graphics();
+        open_test_window();
         gen[genMaxMap] = 1;
         set_map_word(1, gmapAutorunScript, 12);
         // Door 0 of map 0: the party uses it standing on tile (8, 6).
@@ -53,11 +50,7 @@ protected:
     }
     void TearDown() override {
         free_tileset_cache(tilesets);  // the pictures go back to the cache before it closes
-        close_graphics();
-        init_backend_list();
-        reset_frame_timing();
-        remove_fake_clock();
-        testgfx_reset();
+        close_test_window();
         MapTest::TearDown();
     }
     void stand_on(int32_t tx, int32_t ty) {

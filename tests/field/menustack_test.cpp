@@ -417,11 +417,22 @@ TEST_F(MenuStack, SpecialScreensOpenThroughTheMenusHooks) {
                 {"", kMenuItemSpecial, kSpecialTeam}, {"", kMenuItemSpecial, kSpecialOrderOrTeam},
                 {"", kMenuItemSpecial, kSpecialMapAlways}, {"", kMenuItemSpecial, kSpecialSave},
                 {"", kMenuItemSpecial, kSpecialQuit}});
+    // The quit item's prompt: Left held walks the leader to "Yes".
+    const auto keybits = gfx_backend_slots.io_keybits;
+    gfx_backend_slots.io_keybits = [](int32_t* keys) {
+        testgfx_press_key(kScLeft);
+        testgfx_keybits(keys);
+    };
     for (int n = 0; n < 9; ++n) activate_menu_item(listed(0, n), 0);
+    gfx_backend_slots.io_keybits = keybits;
+    testgfx_release_key(kScLeft);
     EXPECT_EQ(calls, (std::vector<std::string>{"pick Whose Spells?", "spells 2", "pick Whose Status?", "status 2",
                                                "pick Equip Whom?", "equip 2", "order", "team", "order", "minimap",
                                                "slots 0", "save 1"}));
-    EXPECT_EQ(standin_calls, (std::vector<std::string>{"quit_playing_prompt"}));
+    EXPECT_EQ(quit_request, 1) << "the quit item asked Quit Playing? and was answered yes";
+    quit_request = 0;
+    // The test game has no box borders or walkabout pictures for the prompt.
+    expect_logged_errors();
 }
 
 TEST_F(MenuStack, ClosingAMenuAdvancesTheTextBoxFirst) {

@@ -93,6 +93,7 @@ class Startup : public InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
+        saved_keybits = gfx_backend_slots.io_keybits;
         saved_cwd = current_folder();
         const char* temp = std::getenv("TEMP");
         saved_temp = temp ? std::optional<std::string>(temp) : std::nullopt;
@@ -123,7 +124,7 @@ protected:
         else ::unsetenv("TEMP");
         set_game_browser(nullptr);
         set_folder_writable_check(nullptr);
-        standin_restart_point_effect = nullptr;
+        gfx_backend_slots.io_keybits = saved_keybits;
         clear_standin_calls();
         forget_game();
         release_font_slots();
@@ -197,6 +198,7 @@ protected:
 
     std::string saved_cwd;
     std::optional<std::string> saved_temp;
+    void (*saved_keybits)(int32_t*) = nullptr;
     std::unique_ptr<CaptureScreens> notices;
 };
 
@@ -237,12 +239,36 @@ TEST_F(Startup, TheDemoIsPlayedFromTheCommandLineToTheRestartPoint) {
     EXPECT_EQ(curmap.lastmap, -1);
 }
 
+// What the game was played as, when its title screen showed.
+struct PlayedAs {
+    std::string gamefile, workingdir;
+    bool preselected, in_place, from_browser;
+};
+std::vector<PlayedAs> played;
+
+// Escape on the title screen: each reading of the keys puts Esc down or
+// lets it up, in turn; the first reading of each game notes how it is played.
+void note_game_and_escape(int32_t* keys) {
+    static bool down = false;
+    if (played.empty() || played.back().gamefile != gamefile) {
+        played.push_back({gamefile, workingdir, game_preselected, played_in_place, game_from_browser});
+        browser_answer.clear();  // cancelled next time
+    }
+    if (down)
+        testgfx_release_key(kScEsc);
+    else
+        testgfx_press_key(kScEsc);
+    down = !down;
+    testgfx_keybits(keys);
+}
+
 TEST_F(Startup, TheDemoRunEndsWithNothingLeft) {
     demo_rpg(tmp.file("run/"));
     const std::string run_temp = tmpdir;
     EXPECT_PROGRAM_EXIT(
         {
             field_hooks.exit_program = field_exit_program;
+            gfx_backend_slots.io_keybits = note_game_and_escape;  // Esc on the title leaves the game
             command_line({"demo.rpg"});
             play_games();
         },
@@ -314,22 +340,13 @@ TEST_F(Startup, TheCommandLineAndTheProgramsNameChooseTheGame) {
     }
 }
 
-// What the game was played as, when it reached the restart point.
-struct PlayedAs {
-    std::string gamefile, workingdir;
-    bool preselected, in_place, from_browser;
-};
-std::vector<PlayedAs> played;
-
 TEST_F(Startup, TheBrowsersChoiceIsPlayedAndTheProgramGoesBackToTheChoice) {
     demo_folder(tmp.file("games/demo.rpgdir"));
     browser_answer = tmp.file("games/demo.rpgdir");
     played.clear();
-    standin_restart_point_effect = [] {
-        played.push_back({gamefile, workingdir, game_preselected, played_in_place, game_from_browser});
-        browser_answer.clear();  // cancelled next time
-    };
-    std::optional<ExitCalled> exit = exit_of([] { play_games(); });
+    std::optional<ExitCalled> exit;
+    gfx_backend_slots.io_keybits = note_game_and_escape;
+    exit = exit_of([] { play_games(); });
     EXPECT_EQ(browser_calls, 2) << "after the game the browser opens again";
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->code, 0);

@@ -47,6 +47,28 @@ int run_player(const std::string& folder, const std::vector<std::string>& args, 
     return WEXITSTATUS(status);
 }
 
+// An input recording that presses Esc on every second tick, from the first
+// on, for ticks ticks: it leaves the title screen whenever that shows.
+void write_escape_recording(const std::string& path, int ticks) {
+    std::string bytes = "TORVANELkeys";
+    auto int32 = [&bytes](int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xFF);
+    };
+    int32(4);
+    const double seed = 1234.0;
+    bytes.append(reinterpret_cast<const char*>(&seed), sizeof seed);
+    constexpr char kEsc = 1;
+    for (int t = 1; t <= ticks; ++t) {
+        int32(t);
+        bytes += char(55);  // tick length in ms
+        bytes += char(1);   // one key changed
+        bytes += kEsc;
+        bytes += char(t % 2 ? 3 : 0);  // down and newly pressed, then up
+        bytes += char(0);  // nothing typed
+    }
+    write_test_file(path, bytes);
+}
+
 class Player : public TempDirTest {
 protected:
     void SetUp() override {
@@ -56,14 +78,17 @@ protected:
         fs::create_directory(tmp.file("games"));
         fs::create_directory(tmp.file("temp"));
         demo = make_demo_rpg(tmp.file("games/demo.rpg"), tmp.file("build/"));
+        escape = tmp.file("escape.rec");
+        write_escape_recording(escape, 200);
     }
     std::string run_folder() const { return tmp.file("run/"); }
     std::string demo;
+    std::string escape;  // the input that leaves the demo's title screen
     bool log_in(const std::string& folder) const { return fs::exists(folder + "g_debug.txt"); }
 };
 
 TEST_F(Player, AnOrderlyRunLeavesNoLog) {
-    EXPECT_EQ(run_player(run_folder(), {demo}), 0);
+    EXPECT_EQ(run_player(run_folder(), {"-replayinput", escape, demo}), 0);
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_EQ(run_player(run_folder(), {"-v"}), 0);
     EXPECT_FALSE(log_in(run_folder()));
@@ -71,7 +96,7 @@ TEST_F(Player, AnOrderlyRunLeavesNoLog) {
 }
 
 TEST_F(Player, ALogFolderTakesTheLogAndNothingIsLeftWithoutAnError) {
-    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs"), demo}), 0);
+    EXPECT_EQ(run_player(run_folder(), {"-log", tmp.file("logs"), "-replayinput", escape, demo}), 0);
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_FALSE(log_in(tmp.file("logs/")));
 }
@@ -95,7 +120,8 @@ TEST_F(Player, ABadCommandLineIsAFailure) {
 
 TEST_F(Player, TheDemoIsPlayedAndNothingIsLeft) {
     // The log starts in the current folder and moves beside the game.
-    EXPECT_EQ(run_player(run_folder(), {"-errlvl", "../games/demo.rpg"}, tmp.file("temp")), 0)
+    EXPECT_EQ(run_player(run_folder(), {"-errlvl", "-replayinput", escape, "../games/demo.rpg"}, tmp.file("temp")),
+              0)
         << read_test_file(run_folder() + "output.txt");
     EXPECT_FALSE(log_in(run_folder()));
     EXPECT_FALSE(log_in(tmp.file("games/")));

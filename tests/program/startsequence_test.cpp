@@ -55,8 +55,9 @@ const std::set<std::string> kDeliberateBlanks = {
     "ScriptEngineEntries.decode_trigger_id",
     // The script engine's triggers and their queue.
     "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg",
-    // The script tick and its wait states.
+    // The script tick and its wait states, and the requests it carries out.
     "FieldScriptHooks.run_script_tick", "FieldScriptHooks.active_script_waits_for_key",
+    "FieldScriptHooks.clear_script_wants",
     // The script debugger.
     "FieldScriptHooks.debugger_step_check", "FieldScriptHooks.script_debugger",
     // The menus' screens the main menu and the party open.
@@ -104,7 +105,8 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("FieldScriptHooks", field_script_hooks,
                  {"trigger_script", "trigger_script_arg", "in_script_command", "read_global", "scripterr",
                   "run_script_tick", "debugger_step_check", "script_debugger", "active_script_waits_for_key",
-                  "kill_all_scripts", "reset_scripts", "reload_scripts"}));
+                  "kill_all_scripts", "reset_scripts", "reload_scripts", "clear_globals",
+                  "clear_script_wants"}));
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",

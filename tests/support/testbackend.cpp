@@ -2,6 +2,8 @@
 #include "support/testbackend.h"
 
 #include "foundation/hirestimer.h"
+#include "presentation/frametiming.h"
+#include "presentation/graphicscore.h"
 
 GfxBackendInfo test_backend{"test", "", gfx_test_bind, false, nullptr};
 std::vector<int> fake_sleeps;
@@ -88,4 +90,19 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libSDL-1.2.so\n"
            "leak:libSDL2-2.0.so\n"
            "leak:libSDL_mixer-1.2.so\n";
+}
+
+void open_test_window() {
+    install_fake_clock();
+    reset_frame_timing();
+    use_test_backend();
+    init_graphics();
+}
+
+void close_test_window() {
+    close_graphics();
+    init_backend_list();
+    reset_frame_timing();
+    remove_fake_clock();
+    testgfx_reset();
 }

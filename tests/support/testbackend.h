@@ -24,5 +24,10 @@ void advance_fake_clock(double seconds);
 double fake_clock_now();
 extern std::vector<int> fake_sleeps;  // every sleep, in ms
 
+// Graphics started on the test backend with the fake clock, the frame
+// pacing from its start; and all of it stopped and put back again.
+void open_test_window();
+void close_test_window();
+
 // Where the test backend libraries were built.
 const char* test_backend_library_dir();
