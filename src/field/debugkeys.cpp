@@ -12,6 +12,7 @@
 #include "field/mapgeometry.h"
 #include "field/menustack.h"
 #include "field/playstate.h"
+#include "field/restartpoint.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/tagtexts.h"

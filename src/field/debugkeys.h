@@ -14,8 +14,6 @@ extern bool script_logging;
 // The tag list's cursor and scroll (last = max_tag, 7 rows); kept for the run.
 extern MenuState tag_debug_state;
 
-// What a quick-save and a quick-load use.
-constexpr int32_t kQuickSaveSlot = 32;
 constexpr int32_t kDebugNotifyTicks = 20;  // ticks a debug key's caption shows
 // The tick length the debug keys keep to, in ms.
 constexpr int32_t kMinTickMs = 10;

@@ -18,6 +18,7 @@
 #include "field/maploading.h"
 #include "field/npcdump.h"
 #include "field/playstate.h"
+#include "field/restartpoint.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/tagtexts.h"
