@@ -2,6 +2,7 @@
 #include "field/plotstrings.h"
 
 #include "gamedata/uicolors.h"
+#include "presentation/presentationhooks.h"
 #include "presentation/textprint.h"
 #include "presentation/videopages.h"
 
@@ -20,5 +21,7 @@ void draw_plotstrings() {
 }
 
 void reset_plotstrings_color() {
-    for (PlotString& s : plotstrings) s.col = uicolor_of(13);
+    const int32_t colour = uicolor_of(kUiText);
+    set_text_color(colour, 0);
+    for (PlotString& s : plotstrings) s.col = colour;
 }

@@ -26,6 +26,7 @@ extern std::array<PlotString, kPlotStrings> plotstrings;
 // Draws every shown string on the drawn page: plain text in its colour on
 // bgcol with kPlotStringPlain, else outlined in its colour.
 void draw_plotstrings();
-// Every string takes the text colour of the UI colours in use (after the
-// palette changes, or a saved game brought in strings of another palette).
+// The current text colours become UI colour 13 on colour 0, and so does
+// every string's colour (a new or loaded game, reloaded UI colours, or a
+// saved game that brought in strings of another palette).
 void reset_plotstrings_color();

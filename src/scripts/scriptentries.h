@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+struct QueuedTrigger;
+
 struct ScriptEngineEntries {
     // The error dialog, for a report above errlvl; the message is a scratch
     // copy the dialog may extend. Returns when the player has chosen.
@@ -23,6 +25,12 @@ struct ScriptEngineEntries {
     void (*log_pending_trigger)();
     void (*log_script_started)();
     void (*log_script_finished)();
+    // Whether the trigger log is on; empty: off.
+    bool (*trigger_log_on)();
+    // The trigger log's line for a queued trigger that was just started.
+    void (*log_script_triggered)(const QueuedTrigger& trigger);
+    // The trigger log's line for the tick that ends (only while the log is on).
+    void (*log_script_tick)();
     // Forgets which instance the trigger log's last line belongs to.
     void (*forget_last_logged_script)();
     // Empties the queue of triggers not yet started.

@@ -12,6 +12,7 @@
 #include "scripts/scriptentries.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptstate.h"
+#include "scripts/scripttriggers.h"
 
 namespace {
 
@@ -153,5 +154,6 @@ void kill_all_scripts() {
 
 void reset_scripts() {
     kill_all_scripts();
+    forget_script_lookup();
     if (script_cache_stats.scripts > 0) evict_scripts(0);
 }

@@ -110,7 +110,9 @@ std::string slice_address_text(const void* p) { return std::to_string(reinterpre
 // ---- Creation and types ---------------------------------------------------
 
 Slice* NewSlice(Slice* parent) {
+    static uint32_t serials = 0;
     Slice* sl = new Slice{};
+    sl->Serial = int32_t(++serials & 0x7fffffffu);
     SetSliceParent(sl, parent);
     sl->SliceType = slSpecial;
     sl->Visible = kTrue;

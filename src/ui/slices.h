@@ -84,6 +84,7 @@ struct Slice {
     int32_t TargTicks;
 
     int32_t TableSlot;  // index into plotslices; 0 = no script handle
+    int32_t Serial;     // tells slices apart in messages: 1, 2, ... in order of creation
     int32_t Lookup;
     int32_t AutoSort;   // child sort mode applied before each drawing of the children
     int32_t Sort;       // key of sort mode 1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/uicolors.h"
+#include "presentation/textprint.h"
 #include "support/uifixture.h"
 
 namespace {
@@ -37,6 +39,18 @@ TEST_F(PlotStrings, ShownStringsArePlainOnTheirBackgroundOrOutlined) {
     EXPECT_FALSE(outlined.count(60)) << "no background";
     EXPECT_GE(outlined.size(), 3u) << "the page's 0, the text and its outline";
     EXPECT_EQ(colours_in(190, 0, 40, 30), (std::set<int>{0})) << "a string not shown is not drawn";
+}
+
+TEST_F(PlotStrings, ResettingTheColourGivesEveryStringUiColour13) {
+    plotstrings[0] = {"A", 10, 10, 50, 60, kPlotStringShown | kPlotStringPlain};
+    plotstrings[99].col = 7;
+    reset_plotstrings_color();
+    for (const PlotString& s : plotstrings) EXPECT_EQ(s.col, uicolor_of(13));
+    EXPECT_EQ(plotstrings[0].bgcol, 60);
+    // Plain text printed now is UI colour 13 on colour 0, which leaves the page.
+    clearpage(dpage, 5);
+    print_plain("A", 10, 10, dpage);
+    EXPECT_EQ(colours_in(10, 10, 8, 8), (std::set<int>{uicolor_of(13), 5}));
 }
 
 }  // namespace

@@ -47,17 +47,12 @@ const std::set<std::string> kDeliberateBlanks = {
     // The field's live-preview reloads are not built yet.
     "FieldHooks.reload_changed_global_lumps",
     // The script engine's own screens and logs: the error and stuck-script
-    // dialogs, the debugger, the trigger log and the trigger queue.
+    // dialogs, the debugger and the trigger log.
     "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
     "ScriptEngineEntries.debugger_step_check", "ScriptEngineEntries.log_pending_trigger",
     "ScriptEngineEntries.log_script_started", "ScriptEngineEntries.log_script_finished",
-    "ScriptEngineEntries.forget_last_logged_script", "ScriptEngineEntries.clear_trigger_queues",
-    "ScriptEngineEntries.decode_trigger_id",
-    // The script engine's triggers and their queue.
-    "FieldScriptHooks.trigger_script", "FieldScriptHooks.trigger_script_arg",
-    // The script tick and its wait states, and the requests it carries out.
-    "FieldScriptHooks.run_script_tick", "FieldScriptHooks.active_script_waits_for_key",
-    "FieldScriptHooks.clear_script_wants",
+    "ScriptEngineEntries.trigger_log_on", "ScriptEngineEntries.log_script_triggered",
+    "ScriptEngineEntries.log_script_tick", "ScriptEngineEntries.forget_last_logged_script",
     // The script debugger.
     "FieldScriptHooks.debugger_step_check", "FieldScriptHooks.script_debugger",
     // The menus' screens the main menu and the party open.
@@ -118,8 +113,9 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("UiHooks", ui_hooks, {"stored_record_size", "global_string", "browse_info", "game_display_name"}));
     add(slots_of("ScriptEngineEntries", script_entries,
                  {"error_dialog", "interrupt_dialog", "debugger_step_check", "log_pending_trigger",
-                  "log_script_started", "log_script_finished", "forget_last_logged_script",
-                  "clear_trigger_queues", "decode_trigger_id"}));
+                  "log_script_started", "log_script_finished", "trigger_log_on", "log_script_triggered",
+                  "log_script_tick", "forget_last_logged_script", "clear_trigger_queues",
+                  "decode_trigger_id"}));
 
     for (const auto& [name, filled] : all) {
         if (kDeliberateBlanks.count(name))
