@@ -13,6 +13,7 @@
 #include "field/menustack.h"
 #include "field/playstate.h"
 #include "field/restartpoint.h"
+#include "field/sliceeditor.h"
 #include "field/standins.h"
 #include "field/tags.h"
 #include "field/tagtexts.h"

@@ -1,6 +1,7 @@
 // debugmenu.cpp
 #include "field/debugmenu.h"
 
+#include "field/sliceeditor.h"
 #include "field/standins.h"
 #include "field/testbattles.h"
 #include "foundation/gamestate.h"

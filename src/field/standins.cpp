@@ -38,10 +38,6 @@ void reload_changed_map_lumps() { standin_calls.push_back("reload_changed_map_lu
 
 void live_preview_menu() { standin_calls.push_back("live_preview_menu"); }
 
-void slice_editor(Slice*& edslice) {
-    standin_calls.push_back(std::string("slice_editor") + (edslice ? " root" : " null"));
-}
-
 void start_script_trigger_log() {
     standin_calls.push_back("start_script_trigger_log");
     script_logging = true;

@@ -10,8 +10,6 @@
 
 #include "foundation/boundedarray.h"
 
-struct Slice;
-
 // One entry per call, in order: the routine's name, then its arguments
 // separated by blanks ("shop_menu 5").
 extern std::vector<std::string> standin_calls;
@@ -49,6 +47,5 @@ void reload_changed_map_lumps();
 // The debug keys' screens still to be written. The trigger log's start
 // switches script_logging on, as the log itself does when its file opens.
 void live_preview_menu();
-void slice_editor(Slice*& edslice);
 void start_script_trigger_log();
 void debug_array_editor(IntArray& array, const std::string& name);

@@ -340,7 +340,6 @@ TEST_F(DebugKeys, TogglesAndTheScreensOfOtherModules) {
         {kScF11, false, &walk_through_walls, nullptr},
         {kScF11, true, &npc_id_debug_on, nullptr},
         {kScF5, false, nullptr, "live_preview_menu"},
-        {kScF4, true, nullptr, "slice_editor root"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("key " + std::to_string(c.key) + (c.ctrl ? " with Ctrl" : ""));
@@ -360,6 +359,14 @@ TEST_F(DebugKeys, TogglesAndTheScreensOfOtherModules) {
     EXPECT_NE(readbit(gen, genBits, genbitDebugToggle), 0);
     field_tick({kScLeftCtrl, kScF5});
     EXPECT_EQ(readbit(gen, genBits, genbitDebugToggle), 0);
+}
+
+TEST_F(DebugKeys, CtrlF4OpensTheSliceEditor) {
+    press({kScEsc});
+    field_tick({kScLeftCtrl, kScF4});
+    EXPECT_FALSE(shown().empty()) << "the editor showed its screen";
+    EXPECT_EQ(steps_played(), 1);
+    expect_logged_errors();  // the test game's walkabouts have no sprites to draw
 }
 
 TEST_F(DebugKeys, CtrlF10SwitchesTheTriggerLog) {
