@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then runs the player ("run"), the whole
 # test suite ("test") or every fuzz target for a bounded time ("fuzz
-# [seconds]", 60 by default). Extra arguments after "run" go to the player.
+# [seconds]", 60 by default). Extra arguments after "run" go to the player;
+# without any it plays the demo game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,6 +40,9 @@ case "$mode" in
   run)
     cmake -S . -B build -DTORVANEL_TESTS=OFF
     cmake --build build -j "$jobs" --target torvanel-game
+    # The build writes our demo game beside the player; without arguments
+    # the player plays it.
+    [ $# -eq 0 ] && set -- build/demo/demo.rpg
     exec ./build/torvanel-game "$@"
     ;;
   test)

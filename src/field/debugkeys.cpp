@@ -8,6 +8,7 @@
 #include "field/debugmenu.h"
 #include "field/fieldhooks.h"
 #include "field/heromovement.h"
+#include "field/livepreviewmenu.h"
 #include "field/mapentry.h"
 #include "field/mapgeometry.h"
 #include "field/menustack.h"

@@ -124,4 +124,8 @@ int32_t used_save_slot_count() {
     return field_menu_hooks.count_used_save_slots ? field_menu_hooks.count_used_save_slots() : 0;
 }
 
+void rebuild_inventory_captions() {
+    if (field_menu_hooks.refresh_inventory_captions) field_menu_hooks.refresh_inventory_captions();
+}
+
 bool save_slot_in_use(int32_t slot) { return field_menu_hooks.save_slot_used && field_menu_hooks.save_slot_used(slot); }

@@ -12,6 +12,7 @@
 #include "field/fieldhooks.h"
 #include "field/gamereset.h"
 #include "field/heromovement.h"
+#include "field/livereload.h"
 #include "field/menustack.h"
 #include "field/npcactivation.h"
 #include "field/npcmovement.h"

@@ -34,10 +34,6 @@ int32_t battle(int32_t formation) {
     return standin_battle_won;
 }
 
-void reload_changed_map_lumps() { standin_calls.push_back("reload_changed_map_lumps"); }
-
-void live_preview_menu() { standin_calls.push_back("live_preview_menu"); }
-
 void start_script_trigger_log() {
     standin_calls.push_back("start_script_trigger_log");
     script_logging = true;

@@ -40,12 +40,7 @@ extern int32_t standin_battle_won;
 // What battle does after recording itself; empty: nothing.
 extern void (*standin_battle_effect)();
 
-// While spawned by the editor, the tick's reloads of the current map's
-// lumps the editor changed.
-void reload_changed_map_lumps();
-
 // The debug keys' screens still to be written. The trigger log's start
 // switches script_logging on, as the log itself does when its file opens.
-void live_preview_menu();
 void start_script_trigger_log();
 void debug_array_editor(IntArray& array, const std::string& name);

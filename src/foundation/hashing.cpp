@@ -10,7 +10,14 @@
 
 namespace {
 constexpr int64_t kHashBlock = 4096;
+
+// The file hash starts from the length and takes in one block at a time.
+uint32_t file_hash_start(int64_t length) { return static_cast<uint32_t>(length) * 257u; }
+uint32_t file_hash_step(uint32_t h, const unsigned char* block, size_t length) {
+    h ^= hash_bytes(block, length);
+    return h * 33u + (h >> 27);
 }
+}  // namespace
 
 uint32_t hash_bytes(const void* data, size_t length) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -45,7 +52,7 @@ uint32_t hash_file(const std::string& path) {
         return 0;
     }
     int64_t length = file_length(f);
-    uint32_t h = static_cast<uint32_t>(length) * 257u;
+    uint32_t h = file_hash_start(length);
     unsigned char block[kHashBlock];
     bool ok = length >= 0;
     for (int64_t done = 0; ok && done < length;) {
@@ -55,8 +62,7 @@ uint32_t hash_file(const std::string& path) {
             ok = false;
             break;
         }
-        h ^= hash_bytes(block, static_cast<size_t>(want));
-        h = h * 33u + (h >> 27);
+        h = file_hash_step(h, block, static_cast<size_t>(want));
         done += want;
     }
     close_file(f);
@@ -64,5 +70,13 @@ uint32_t hash_file(const std::string& path) {
         debug("hash_file: fgetiob failed!");
         return 0;
     }
+    return h;
+}
+
+uint32_t hash_file_contents(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    uint32_t h = file_hash_start(static_cast<int64_t>(bytes.size()));
+    for (size_t done = 0; done < bytes.size(); done += kHashBlock)
+        h = file_hash_step(h, p + done, std::min<size_t>(kHashBlock, bytes.size() - done));
     return h;
 }

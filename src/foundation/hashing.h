@@ -10,3 +10,5 @@ uint32_t hash_string(const std::string& text);
 // the file cannot be opened or read (logged). The file is only read: a
 // missing file stays missing.
 uint32_t hash_file(const std::string& path);
+// What hash_file gives for a file holding exactly these bytes.
+uint32_t hash_file_contents(const std::string& bytes);

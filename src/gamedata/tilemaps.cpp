@@ -29,15 +29,27 @@ struct TilemapHeader {
     int64_t length = 0;   // of the whole file
 };
 
+TilemapHeader header_of(int64_t length, const unsigned char (&size)[4]) {
+    TilemapHeader h;
+    h.length = length;
+    h.wide = int16_t(size[0] | (size[1] << 8));
+    h.high = int16_t(size[2] | (size[3] << 8));
+    return h;
+}
+
 // Width and height of an open tilemap file; bytes the file lacks read as 0.
 TilemapHeader read_header(File* f) {
-    TilemapHeader h;
-    h.length = std::max<int64_t>(file_length(f), 0);
+    const int64_t length = std::max<int64_t>(file_length(f), 0);
     unsigned char bytes[4] = {};
-    if (h.length > kHeaderSizeAt && file_seek(f, kHeaderSizeAt)) file_read(f, bytes, sizeof bytes);
-    h.wide = int16_t(bytes[0] | (bytes[1] << 8));
-    h.high = int16_t(bytes[2] | (bytes[3] << 8));
-    return h;
+    if (length > kHeaderSizeAt && file_seek(f, kHeaderSizeAt)) file_read(f, bytes, sizeof bytes);
+    return header_of(length, bytes);
+}
+
+// The same of a file's bytes in memory.
+TilemapHeader bytes_header(const std::string& file) {
+    unsigned char bytes[4] = {};
+    for (size_t i = 0; i < 4 && kHeaderSizeAt + i < file.size(); ++i) bytes[i] = uint8_t(file[kHeaderSizeAt + i]);
+    return header_of(int64_t(file.size()), bytes);
 }
 
 void log_bad_size(const std::string& path, int32_t wide, int32_t high, int64_t length) {
@@ -54,11 +66,31 @@ bool valid_size(int32_t wide, int32_t high) {
 // file that does not open, reads as one blank 16 x 10 layer.
 struct LayerSource {
     File* f = nullptr;  // positioned at the next tile; null: every tile reads 0
+    const uint8_t* mem = nullptr;  // or the next tile of a file in memory, mem_left of them
+    int64_t mem_left = 0;
     int32_t wide = kTilemapMinWide;
     int32_t high = kTilemapMinHigh;
     int64_t size = int64_t(kTilemapMinWide) * kTilemapMinHigh;  // bytes per layer
     int layers = 1;
 };
+
+// The layer size and count the header gives; false (logged) for a file
+// that cannot hold its layers.
+bool size_layers(LayerSource& src, const TilemapHeader& h, const std::string& path) {
+    const int32_t wide = std::clamp(h.wide, kTilemapMinWide, kTilemapMaxSide);
+    const int32_t high = std::clamp(h.high, kTilemapMinHigh, kTilemapMaxSide);
+    const int64_t size = int64_t(wide) * high;
+    const int64_t data = std::max<int64_t>(h.length - kTilemapHeaderBytes, 0);
+    if (size > 2 * data) {
+        log_bad_size(path, h.wide, h.high, h.length);
+        return false;
+    }
+    src.wide = wide;
+    src.high = high;
+    src.size = size;
+    src.layers = int(std::clamp<int64_t>(data / size, 1, kTilemapMaxLayers));
+    return true;
+}
 
 LayerSource open_layers(const std::string& path, const char* who) {
     LayerSource src;
@@ -67,32 +99,43 @@ LayerSource open_layers(const std::string& path, const char* who) {
         debug(std::string(who) + ": could not open " + path + ": " + errno_text());
         return src;
     }
-    const TilemapHeader h = read_header(f);
-    const int32_t wide = std::clamp(h.wide, kTilemapMinWide, kTilemapMaxSide);
-    const int32_t high = std::clamp(h.high, kTilemapMinHigh, kTilemapMaxSide);
-    const int64_t size = int64_t(wide) * high;
-    const int64_t data = std::max<int64_t>(h.length - kTilemapHeaderBytes, 0);
-    if (size > 2 * data || !file_seek(f, kTilemapHeaderBytes)) {
-        log_bad_size(path, h.wide, h.high, h.length);
+    if (!size_layers(src, read_header(f), path) || !file_seek(f, kTilemapHeaderBytes)) {
         close_file(f);
-        return src;
+        return LayerSource{};
     }
     src.f = f;
-    src.wide = wide;
-    src.high = high;
-    src.size = size;
-    src.layers = int(std::clamp<int64_t>(data / size, 1, kTilemapMaxLayers));
+    return src;
+}
+
+LayerSource layers_in_bytes(const std::string& file, const std::string& path) {
+    LayerSource src;
+    if (!size_layers(src, bytes_header(file), path)) return LayerSource{};
+    src.mem = reinterpret_cast<const uint8_t*>(file.data()) + kTilemapHeaderBytes;
+    src.mem_left = int64_t(file.size()) - kTilemapHeaderBytes;
     return src;
 }
 
 void close_layers(LayerSource& src) {
     close_file(src.f);
     src.f = nullptr;
+    src.mem = nullptr;
+    src.mem_left = 0;
+}
+
+int64_t take_tiles(LayerSource& src, uint8_t* out, int64_t count) {
+    if (src.f) return std::max<int64_t>(file_read(src.f, out, count), 0);
+    const int64_t got = std::min(count, src.mem_left);
+    if (got > 0) {
+        std::memcpy(out, src.mem, size_t(got));
+        src.mem += got;
+        src.mem_left -= got;
+    }
+    return std::max<int64_t>(got, 0);
 }
 
 // The next count tiles of the source, 0 past the end of the file.
 void read_tiles(LayerSource& src, uint8_t* out, int64_t count) {
-    int64_t got = src.f ? std::max<int64_t>(file_read(src.f, out, count), 0) : 0;
+    int64_t got = take_tiles(src, out, count);
     if (got < count) {
         std::memset(out + got, 0, size_t(count - got));
         close_layers(src);  // nothing more to read
@@ -111,6 +154,13 @@ void read_layer(LayerSource& src, TileMap& tmap, int32_t layer) {
     tmap.high = src.high;
     tmap.layer = layer;
     read_tiles(src, tmap.data.data(), src.size);
+}
+
+// Every layer of the source; layer i is element i.
+void read_all_layers(LayerSource& src, std::vector<TileMap>& layers) {
+    layers.resize(size_t(src.layers));
+    for (int i = 0; i < src.layers; ++i) read_layer(src, layers[size_t(i)], i);
+    close_layers(src);
 }
 
 // The runs of a tilemap file: header, then each layer at the header's size
@@ -222,9 +272,12 @@ void LoadTilemap(TileMap& tmap, const std::string& path) {
 
 void LoadTilemaps(std::vector<TileMap>& layers, const std::string& path) {
     LayerSource src = open_layers(path, "LoadTilemaps");
-    layers.resize(size_t(src.layers));
-    for (int i = 0; i < src.layers; ++i) read_layer(src, layers[size_t(i)], i);
-    close_layers(src);
+    read_all_layers(src, layers);
+}
+
+void LoadTilemapsFromBytes(std::vector<TileMap>& layers, const std::string& file, const std::string& path) {
+    LayerSource src = layers_in_bytes(file, path);
+    read_all_layers(src, layers);
 }
 
 bool SaveTilemap(const TileMap& tmap, const std::string& path) { return save_layers(&tmap, 1, path, "SaveTilemap"); }

@@ -94,6 +94,8 @@ bool GetTilemapInfo(const std::string& path, TilemapInfo& info);
 void LoadTilemap(TileMap& tmap, const std::string& path);
 // Every layer of the file (1 to 8), the same way; layer i is element i.
 void LoadTilemaps(std::vector<TileMap>& layers, const std::string& path);
+// The same of a file's bytes already in memory; path names it in messages.
+void LoadTilemapsFromBytes(std::vector<TileMap>& layers, const std::string& file, const std::string& path);
 
 // Replace the file with one layer, or with every layer (the header takes
 // element 0's size; each layer is written at that size). False after

@@ -339,7 +339,6 @@ TEST_F(DebugKeys, TogglesAndTheScreensOfOtherModules) {
     const Case cases[] = {
         {kScF11, false, &walk_through_walls, nullptr},
         {kScF11, true, &npc_id_debug_on, nullptr},
-        {kScF5, false, nullptr, "live_preview_menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("key " + std::to_string(c.key) + (c.ctrl ? " with Ctrl" : ""));

@@ -43,6 +43,7 @@
 #include "presentation/spritecache.h"
 #include "presentation/videopages.h"
 #include "support/mapfixture.h"
+#include "support/maplumps.h"
 #include "support/menulumps.h"
 #include "support/recordlumps.h"
 #include "support/testbackend.h"
@@ -138,15 +139,7 @@ protected:
     }
     // Walkabout set 0 and box border set 0 with their default palettes, so
     // that the map frame draws without complaint.
-    void write_sprites() {
-        write_test_file(game.lump(".pt4"), std::string(8 * 20 * 20 / 2, '\x12'));
-        write_test_file(game.lump(".pt7"), std::string(16 * 16 * 16 / 2, '\x34'));
-        std::string pal = {char(0x5C), char(0x11), 0, 0};
-        pal += std::string(12, '\0');
-        for (int v = 0; v < 16; ++v) pal += char(40 + v);
-        write_test_file(game.lump(".pal"), pal);
-        for (const char* f : {"defpal4.bin", "defpal7.bin"}) write_test_file(game.folder + f, std::string(2, '\0'));
-    }
+    void write_sprites() { write_field_sprites(); }
     // One tick; true when play ended.
     bool tick(PlayEnd* how = nullptr) {
         PlayEnd end = PlayEnd::restart;

@@ -57,6 +57,7 @@ TEST_F(HashFile, BlocksOfContents) {
         std::string path = tmp.file("f" + std::to_string(size));
         write_test_file(path, data);
         EXPECT_EQ(hash_file(path), expected_file_hash(data)) << size;
+        EXPECT_EQ(hash_file_contents(data), hash_file(path)) << "the same bytes in memory, " << size;
     }
     // One block of 4096 bytes against a fixed value, so a mistake shared with
     // the helper above still shows.
@@ -72,6 +73,7 @@ TEST_F(HashFile, BlocksOfContents) {
 TEST_F(HashFile, EmptyFileHashesToZero) {
     write_test_file(tmp.file("empty"), "");
     EXPECT_EQ(hash_file(tmp.file("empty")), 0u);
+    EXPECT_EQ(hash_file_contents(""), 0u);
     EXPECT_EQ(read_log(), "");
 }
 

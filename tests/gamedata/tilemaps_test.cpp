@@ -135,6 +135,35 @@ TEST_F(Tilemaps, AFileHoldingHalfALayerOrMoreLoadsZeroFilled) {
     EXPECT_THAT(read_log(), HasSubstr("tilemap " + path + " (100x100) bad length or size; 5011 bytes"));
 }
 
+TEST_F(Tilemaps, BytesInMemoryLoadAsTheFileDoes) {
+    const std::string cases[] = {
+        tilemap_bytes(20, 12, tile_pattern(20, 12, 3)),
+        tilemap_bytes(100, 100, std::string(5000, '\x09')),  // half a layer: zero-filled
+        tilemap_bytes(32678, 32678, ""),                     // a giant claim: one blank layer
+        tilemap_bytes(20, 12, tile_pattern(20, 12, 9)),      // more than 8 layers
+        std::string("\0\0\0\0\0", 5),                       // not even a header
+    };
+    for (const std::string& file : cases) {
+        SCOPED_TRACE(file.size());
+        const std::string path = tmp.file("mem.t");
+        write_test_file(path, file);
+        std::vector<TileMap> from_file, from_bytes(2);
+        const size_t before = read_log().size();
+        LoadTilemaps(from_file, path);
+        const size_t middle = read_log().size();
+        LoadTilemapsFromBytes(from_bytes, file, path);
+        const std::string log = read_log();
+        ASSERT_EQ(from_bytes.size(), from_file.size());
+        for (size_t i = 0; i < from_file.size(); ++i) {
+            EXPECT_EQ(from_bytes[i].wide, from_file[i].wide);
+            EXPECT_EQ(from_bytes[i].high, from_file[i].high);
+            EXPECT_EQ(from_bytes[i].layer, from_file[i].layer);
+            EXPECT_EQ(layer_bytes(from_bytes[i]), layer_bytes(from_file[i])) << "layer " << i;
+        }
+        EXPECT_EQ(log.substr(middle), log.substr(before, middle - before)) << "the same complaint, if any";
+    }
+}
+
 TEST_F(Tilemaps, AMissingFileIsLoggedAndGivesABlankLayer) {
     const std::string path = tmp.file("none.t");
     TilemapInfo info{40, 30, 2};

@@ -1,72 +1,27 @@
 // player_test.cpp - runs of the player program itself: what it leaves behind
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "presentation/keyboard.h"
+#include "program/playerrun.h"
 #include "support/demogame.h"
+#include "support/recordedinput.h"
 #include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the player with the arguments in folder (its current folder), its
-// output going to folder + "output.txt", its temporary folder made in temp
-// (when given); the exit code, or -1.
-int run_player(const std::string& folder, const std::vector<std::string>& args, const std::string& temp = "") {
-    std::vector<std::string> words = {TORVANEL_GAME_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const std::string output = folder + "output.txt";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int none = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || none < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-        ::dup2(none, STDIN_FILENO);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::setenv("APPDATA", folder.c_str(), 1);  // the settings folder is made here
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window that would wait for a key
-        if (!temp.empty()) ::setenv("TEMP", temp.c_str(), 1);
-        // Under the sanitizers: SDL's own blocks left after its window closed are not ours.
-        ::setenv("LSAN_OPTIONS", "suppressions=" TORVANEL_SDL_LEAK_SUPPRESSIONS, 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(121);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-// An input recording that presses Esc on every second tick, from the first
-// on, for ticks ticks: it leaves the title screen whenever that shows.
-void write_escape_recording(const std::string& path, int ticks) {
-    std::string bytes = "TORVANELkeys";
-    auto int32 = [&bytes](int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xFF);
-    };
-    int32(4);
-    const double seed = 1234.0;
-    bytes.append(reinterpret_cast<const char*>(&seed), sizeof seed);
-    constexpr char kEsc = 1;
-    for (int t = 1; t <= ticks; ++t) {
-        int32(t);
-        bytes += char(55);  // tick length in ms
-        bytes += char(1);   // one key changed
-        bytes += kEsc;
-        bytes += char(t % 2 ? 3 : 0);  // down and newly pressed, then up
-        bytes += char(0);  // nothing typed
-    }
-    write_test_file(path, bytes);
+// Esc on every second tick, from the first on: it leaves the title screen
+// whenever that shows.
+std::vector<HeldKeysStep> escape_presses(int count) {
+    InputScript s;
+    s.wait(1);
+    for (int i = 0; i < count; ++i) s.press(kScEsc);
+    return s.steps();
 }
 
 class Player : public TempDirTest {
@@ -79,7 +34,7 @@ protected:
         fs::create_directory(tmp.file("temp"));
         demo = make_demo_rpg(tmp.file("games/demo.rpg"), tmp.file("build/"));
         escape = tmp.file("escape.rec");
-        write_escape_recording(escape, 200);
+        write_input_recording(escape, escape_presses(100));
     }
     std::string run_folder() const { return tmp.file("run/"); }
     std::string demo;

@@ -44,8 +44,6 @@ std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name
 // Slots left empty on purpose, each until the layer that owns the routine
 // has it; that layer's start routine then fills the slot and leaves this list.
 const std::set<std::string> kDeliberateBlanks = {
-    // The field's live-preview reloads are not built yet.
-    "FieldHooks.reload_changed_global_lumps",
     // The script engine's own screens and logs: the error and stuck-script
     // dialogs, the debugger and the trigger log.
     "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
@@ -105,7 +103,8 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",
-                  "delete_item", "clear_inventory", "loadgame", "count_used_save_slots", "save_slot_used"}));
+                  "delete_item", "clear_inventory", "loadgame", "count_used_save_slots",
+                  "refresh_inventory_captions", "save_slot_used"}));
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));

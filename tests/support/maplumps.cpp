@@ -4,8 +4,9 @@
 #include <initializer_list>
 
 #include "foundation/gamestate.h"
+#include "foundation/paths.h"
 #include "gamedata/lumpnames.h"
-#include "support/tempdir.h"
+#include "support/testfiles.h"
 
 namespace {
 
@@ -66,6 +67,16 @@ std::string write_tilesets(int count) {
     const std::string path = lumpbase + ".til";
     write_test_file(path, tileset_lump_bytes(count));
     return path;
+}
+
+void write_field_sprites() {
+    write_test_file(lumpbase + ".pt4", std::string(8 * 20 * 20 / 2, '\x12'));
+    write_test_file(lumpbase + ".pt7", std::string(16 * 16 * 16 / 2, '\x34'));
+    std::string pal = {char(0x5C), char(0x11), 0, 0};
+    pal += std::string(12, '\0');
+    for (int v = 0; v < 16; ++v) pal += char(40 + v);
+    write_test_file(lumpbase + ".pal", pal);
+    for (const char* f : {"defpal4.bin", "defpal7.bin"}) write_test_file(join_path(workingdir, f), std::string(2, '\0'));
 }
 
 std::string tile_pattern(int wide, int high, int layers, int seed) {

@@ -25,6 +25,10 @@ std::string write_map_tilemap(int map, const std::string& letter, int wide, int 
 // row) is filled with colour (k + t) mod 256, so tileset 0's tile k is colour k.
 std::string tileset_lump_bytes(int count);
 std::string write_tilesets(int count);
+// Walkabout set 0 and box border set 0, their default palettes and a
+// 16-colour palette lump of one: what a map frame draws its walkabouts and
+// boxes with, so that it draws without complaint.
+void write_field_sprites();
 
 // An NPC definitions lump: 7 zero bytes, then one record_bytes record per
 // definition holding its words (cut or zero-padded to the record).

@@ -1,7 +1,7 @@
 // menulumps.cpp
 #include "support/menulumps.h"
 
-#include "support/tempdir.h"
+#include "support/testfiles.h"
 
 void write_menu_binsize(const std::string& folder, int menus_bytes, int items_bytes, int bytes) {
     const int sizes[13] = {560, 84, 32, 34, 68, menus_bytes, items_bytes, 126, 412, 34, 858, 736, 420};

@@ -15,7 +15,7 @@
 #include "presentation/spritecache.h"
 #include "support/maplumps.h"
 #include "support/recordbytes.h"
-#include "support/tempdir.h"
+#include "support/testfiles.h"
 
 namespace {
 

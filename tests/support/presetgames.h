@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "support/testgame.h"
+#include "support/testgamewriter.h"
 
 // A current game: binsize.bin complete, fix bits 0..22 set, data format 18,
 // and every lump the upgrade reads, each holding as many records as its

@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "support/tempdir.h"
+#include "support/testfiles.h"
 
 RecordBytes::RecordBytes(int record_size, int count)
     : record_bytes(record_size), bytes(size_t(record_size) * size_t(count), '\0') {}

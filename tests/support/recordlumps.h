@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/recordbytes.h"
-#include "support/testgame.h"
+#include "support/testgamewriter.h"
 
 // Texts inside records: a length word at word w, then one character per
 // word from w + 1 + gap, or two per word (low byte first) from w + 1. The

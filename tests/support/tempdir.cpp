@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "foundation/debuglog.h"
 #include "foundation/debugprint.h"
@@ -84,23 +82,3 @@ std::string TempDirTest::read_log() const {
     log_inspected = true;
     return read_test_file(tmp.file("g_debug.txt"));
 }
-
-// Test fixtures may use the standard streams directly: they set up and
-// inspect files around the code under test. A file written here is one
-// another program wrote and told the player about.
-void write_test_file(const std::string& path, const std::string& bytes) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    note_file_change();
-}
-
-std::string read_test_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool test_file_exists(const std::string& path) { return std::filesystem::exists(path); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/testfiles.h"
+
 // Makes a unique folder under the system temporary folder; path() ends in "/".
 struct TempDir {
     TempDir();
@@ -31,8 +33,3 @@ protected:
     TempDir tmp;
     mutable bool log_inspected = false;
 };
-
-// Writes bytes to a file, for fixtures.
-void write_test_file(const std::string& path, const std::string& bytes);
-std::string read_test_file(const std::string& path);
-bool test_file_exists(const std::string& path);

@@ -1,5 +1,5 @@
 // testgame.cpp
-#include "support/testgame.h"
+#include "support/testgamewriter.h"
 
 #include <filesystem>
 
