@@ -127,3 +127,5 @@ int32_t used_save_slot_count() {
 void rebuild_inventory_captions() {
     if (field_menu_hooks.refresh_inventory_captions) field_menu_hooks.refresh_inventory_captions();
 }
+
+bool save_slot_in_use(int32_t slot) { return field_menu_hooks.save_slot_used && field_menu_hooks.save_slot_used(slot); }

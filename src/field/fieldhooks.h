@@ -71,6 +71,8 @@ struct FieldMenuHooks {
     int32_t (*count_used_save_slots)();
     // Every slot's caption made again from the item lump (the editor changed it).
     void (*refresh_inventory_captions)();
+    // Whether save slot 0..32 holds a game.
+    bool (*save_slot_used)(int32_t slot);
 };
 
 extern FieldScriptHooks field_script_hooks;
@@ -108,3 +110,4 @@ void empty_party_inventory();
 void load_saved_game(int32_t slot);      // default: nothing
 int32_t used_save_slot_count();  // default: 0
 void rebuild_inventory_captions();  // default: nothing
+bool save_slot_in_use(int32_t slot);  // default: false

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/boundedarray.h"
+
 // One entry per call, in order: the routine's name, then its arguments
 // separated by blanks ("shop_menu 5").
 extern std::vector<std::string> standin_calls;
@@ -37,3 +39,8 @@ int32_t battle(int32_t formation);
 extern int32_t standin_battle_won;
 // What battle does after recording itself; empty: nothing.
 extern void (*standin_battle_effect)();
+
+// The debug keys' screens still to be written. The trigger log's start
+// switches script_logging on, as the log itself does when its file opens.
+void start_script_trigger_log();
+void debug_array_editor(IntArray& array, const std::string& name);

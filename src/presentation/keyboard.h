@@ -30,6 +30,15 @@ enum : int {
     kScSpace = 57,
     kScCapsLock = 58,
     kScF1 = 59,  // help on every screen that has one
+    kScF2 = 60,
+    kScF3 = 61,
+    kScF4 = 62,
+    kScF5 = 63,
+    kScF6 = 64,
+    kScF7 = 65,
+    kScF8 = 66,
+    kScF9 = 67,
+    kScF10 = 68,
     kScNumLock = 69,
     kScScrollLock = 70,
     kScHome = 71,
@@ -44,6 +53,7 @@ enum : int {
     kScPageDown = 81,
     kScInsert = 82,
     kScDelete = 83,
+    kScF11 = 87,
     kScF12 = 88,
     kScShift = 97,  // either Shift
     kScLeftAlt = 98,

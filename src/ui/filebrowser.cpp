@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kTickMs = 55;  // the browser's own pace, whatever the game's tick
 constexpr int kScH = 35;
-constexpr int kScF5 = 63;
 
 constexpr int32_t kGameRows = 16, kOtherRows = 17;
 constexpr int32_t kListX = 10, kListY = 20, kRowHeight = 9;

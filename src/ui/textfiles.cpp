@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kScF2 = 60, kScF3 = 61;
 constexpr int kEditorTickMs = 30;
 constexpr int kPromptTickMs = 55;
 constexpr int32_t kNameLength = 40;

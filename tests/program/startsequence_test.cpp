@@ -59,7 +59,7 @@ const std::set<std::string> kDeliberateBlanks = {
     "FieldMenuHooks.minimap", "FieldMenuHooks.save_slot_menu", "FieldMenuHooks.save_game_to_slot",
     "FieldMenuHooks.rename_hero",
     // The saves are not built yet.
-    "FieldMenuHooks.loadgame", "FieldMenuHooks.count_used_save_slots",
+    "FieldMenuHooks.loadgame", "FieldMenuHooks.count_used_save_slots", "FieldMenuHooks.save_slot_used",
     // The menus are not built yet: joystick calibration and its settings file.
     "MenuHooks.calibrate_joystick", "MenuHooks.load_joyset",
 };
@@ -104,7 +104,7 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",
                   "delete_item", "clear_inventory", "loadgame", "count_used_save_slots",
-                  "refresh_inventory_captions"}));
+                  "refresh_inventory_captions", "save_slot_used"}));
     add(slots_of("MessageScreenHooks", message_screen_hooks,
                  {"draw_centered_message", "show_message_wait", "error_screen", "restore_game_look",
                   "startup_error_screen"}));

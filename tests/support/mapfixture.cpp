@@ -20,12 +20,8 @@ std::vector<int> map_words(std::initializer_list<std::pair<int, int>> set) {
 
 }  // namespace
 
-void MapTest::SetUp() {
-    FieldTest::SetUp();
-    run_tmp = tmp.path() + "run/";
-    std::filesystem::create_directory(run_tmp);
-    tmpdir = run_tmp;
-    maps = {
+std::vector<TestMapLayout> test_map_plans() {
+    return {
         {20, 12, 2,
          map_words({{gmapNameDisplay, 30}, {gmapAutorunScript, 5}, {gmapAutorunArg, 7}, {gmapNPCStateMode, 1},
                     {gmapTileStateMode, 1}, {gmapLayersBelowWalkabouts, 0}}),
@@ -33,6 +29,9 @@ void MapTest::SetUp() {
         {16, 10, 1, map_words({{gmapNPCStateMode, 2}, {gmapTileStateMode, 2}, {gmapLayersBelowWalkabouts, 1}}),
          "Harbour"},
     };
+}
+
+void write_test_maps(const TestGame& game, const std::vector<TestMapLayout>& maps) {
     RecordBytes names = map_name_records(int(maps.size()));
     for (size_t m = 0; m < maps.size(); ++m) {
         const TestMapLayout& plan = maps[m];
@@ -51,6 +50,15 @@ void MapTest::SetUp() {
     write_tilesets(kTestTilesets);
     gen[genMaxTile] = kTestTilesets - 1;
     gen[genStartMap] = 0;
+}
+
+void MapTest::SetUp() {
+    FieldTest::SetUp();
+    run_tmp = tmp.path() + "run/";
+    std::filesystem::create_directory(run_tmp);
+    tmpdir = run_tmp;
+    maps = test_map_plans();
+    write_test_maps(game, maps);
 }
 
 void MapTest::TearDown() {

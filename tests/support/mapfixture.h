@@ -22,6 +22,12 @@ struct TestMapLayout {
     std::string name;
 };
 
+// The two maps above, as the fixture plans them.
+std::vector<TestMapLayout> test_map_plans();
+// Writes the planned maps into the game (records, names, tile, wall and
+// foe layers, NPCs, doors) and the tilesets; gen's tileset count follows.
+void write_test_maps(const TestGame& game, const std::vector<TestMapLayout>& maps);
+
 class MapTest : public FieldTest {
 protected:
     void SetUp() override;
