@@ -2,7 +2,6 @@
 #include "scripts/npccommands.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 
 #include "field/camera.h"
