@@ -4,6 +4,8 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/caravancommands.h"
+#include "scripts/npccommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -36,6 +38,8 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_caravan_commands();
+    register_npc_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
