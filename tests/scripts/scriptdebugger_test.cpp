@@ -187,7 +187,7 @@ TEST_F(ScriptDebugger, AStackThatDoesNotMatchTheFramesIsReportedNotOverread) {
         const char* text;
     };
     const Case cases[] = {
-        {"frames missing", [] { script_stack.top = 5; }, "stack underflow", ""},
+        {"frames missing", [] { script_stack.top = 5; }, "stack underflow", nullptr},  // frames read out of place
         {"a frame's node outside the code", [] { script_stack.base[6] = 99999; }, "stack garbage", "wait()"},
         {"a frame's argument count spoilt",
          [] { script_stack.base[7] = 1000; }, "stack underflow", "wait()"},
@@ -211,10 +211,28 @@ TEST_F(ScriptDebugger, AStackThatDoesNotMatchTheFramesIsReportedNotOverread) {
         EXPECT_NE(log.find("Scripterr(1): script debugger failed to read script state: " + std::string(c.report)),
                   std::string::npos)
             << c.what << "\n" << log;
-        if (std::string(c.what) != "frames missing") {
+        if (c.text) {
             EXPECT_EQ(text, c.text) << c.what;
         }
     }
+}
+
+TEST_F(ScriptDebugger, StateDumpDescribesTheActiveInstance) {
+    script(1, "do(do(cmd1(4)))");
+    start(1);
+    run();
+    const size_t before = read_log().size();
+    script_state_dump("here");
+    EXPECT_EQ(read_log().substr(before),
+              "  [here]\r\n"
+              "  script = 0\r\n"
+              "  id     = 1 [id 1]\r\n"
+              "  ptr    = 8\r\n"
+              "  state  = wait\r\n"
+              "  kind   = 6\r\n"
+              "  value  = 1\r\n"
+              "  argn   = 1\r\n"
+              "  argc   = 1\r\n");
 }
 
 TEST(ScriptDebuggerNames, VariablesByTheirScriptsArguments) {

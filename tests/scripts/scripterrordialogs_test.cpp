@@ -69,6 +69,7 @@ TEST_F(ScriptErrorDialogs, SuppressingASourceHidesItsReportsFromThatNodeOnly) {
     start(1);
     run();
     EXPECT_EQ(dialog_shown, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(text_chars_at(shown()[0], 108, kTitleY, kTestTextColour), 13) << "Script Error!";
     EXPECT_EQ(active_script, -1) << "the script ran on after each report";
     const std::string line = "Scripterr(6): bad thing\r\n";
     const std::string log = read_log();
