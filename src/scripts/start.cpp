@@ -14,6 +14,9 @@
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
+#include "scripts/shapeslicecommands.h"
+#include "scripts/slicegeometrycommands.h"
+#include "scripts/slicemotioncommands.h"
 #include "scripts/waitcommands.h"
 
 void start_scripts() {
@@ -36,6 +39,9 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_slice_geometry_commands();
+    register_slice_motion_commands();
+    register_shape_slice_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
