@@ -4,6 +4,8 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/caravancommands.h"
+#include "scripts/npccommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -42,6 +44,8 @@ void start_scripts() {
     register_slice_geometry_commands();
     register_slice_motion_commands();
     register_shape_slice_commands();
+    register_caravan_commands();
+    register_npc_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
