@@ -90,6 +90,10 @@ bool valid_plotslice(int32_t handle, int level) {
     return true;
 }
 
+Slice* valid_plotslice_ptr(int32_t handle, int level) {
+    return valid_plotslice(handle, level) ? plotslices[handle] : nullptr;
+}
+
 bool valid_spriteslice_dat(Slice* sl) {
     if (!sl) {
         scripterr("null slice ptr in valid_spriteslice_dat", 7);

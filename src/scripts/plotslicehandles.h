@@ -25,6 +25,8 @@ Slice* plotslice(int32_t handle);
 
 // The handle names a live slice; reported at the level when not.
 bool valid_plotslice(int32_t handle, int level);
+// The slice of a valid handle; null after valid_plotslice's report.
+Slice* valid_plotslice_ptr(int32_t handle, int level);
 bool valid_plotsprite(int32_t handle);  // a Sprite with data
 bool valid_spriteslice_dat(Slice* sl);
 bool valid_plotrect(int32_t handle);

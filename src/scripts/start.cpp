@@ -19,6 +19,9 @@
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
+#include "scripts/shapeslicecommands.h"
+#include "scripts/slicegeometrycommands.h"
+#include "scripts/slicemotioncommands.h"
 #include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
 
@@ -55,6 +58,9 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_slice_geometry_commands();
+    register_slice_motion_commands();
+    register_shape_slice_commands();
     register_caravan_commands();
     register_npc_commands();
 

@@ -13,6 +13,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "scripts/commandtable.h"
+#include "scripts/plotslicehandles.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptstate.h"
@@ -41,6 +42,10 @@ void wait_for_npc() {
     if (ref < -kNPCInstances || ref > int32_t(npcdefs.size()) - 1) return;
     active().wait_map = curmap.id;
     wait_on(ref);
+}
+// Until the slice rests or its handle goes stale.
+void wait_for_slice() {
+    if (valid_plotslice(script_args[0], 5)) wait_on(script_args[0]);
 }
 void wait_for_textbox() {
     // While text-box advance is suspended the box could never go.
@@ -113,6 +118,7 @@ const ScriptCommandEntry kCommands[] = {
     {244, wait_always, 1, "waitforscancode"},
     {256, suspension<suspendAmbientMusic, 1>, 0, "suspendmapmusic"},
     {257, suspension<suspendAmbientMusic, 0>, 0, "resumemapmusic"},
+    {508, wait_for_slice, 1, "waitforslice"},
     {516, checkpoint, 0, "_checkpoint"},
 };
 
