@@ -4,6 +4,9 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/herocommands.h"
+#include "scripts/menucommands.h"
+#include "scripts/partyslotcommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -12,6 +15,7 @@
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptnames.h"
 #include "scripts/scriptstate.h"
+#include "scripts/spellcommands.h"
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
 #include "scripts/waitcommands.h"
@@ -36,6 +40,10 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_hero_commands();
+    register_party_slot_commands();
+    register_spell_commands();
+    register_menu_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
