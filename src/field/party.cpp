@@ -185,6 +185,40 @@ void fill_active_party() {
     swap_party_slots(first, empty);
 }
 
+namespace {
+
+bool active_party_empty() { return find_hero_in_slots(-1, 0, kActiveSlots - 1, 1) < 0; }
+
+}  // namespace
+
+PartyChange remove_party_hero(int32_t who) {
+    if (count_party_heroes(kLastPartySlot) <= 1) return PartyChange::only_hero;
+    const int32_t slot = find_hero_in_slots(who, 0, kLastPartySlot, 1);
+    if (slot < 0) return PartyChange::not_in_party;
+    hero[at(slot)] = 0;
+    if (active_party_empty()) fill_active_party();
+    return PartyChange::done;
+}
+
+PartyChange swap_in_party_hero(int32_t who) {
+    const int32_t from = find_hero_in_slots(who, kLastPartySlot, 0, -1);
+    if (from < 0) return PartyChange::not_in_party;
+    const int32_t to = first_free_active_slot();
+    if (to < 0) return PartyChange::no_room;
+    swap_party_slots(from, to);
+    return PartyChange::done;
+}
+
+PartyChange swap_out_party_hero(int32_t who) {
+    const int32_t from = find_hero_in_slots(who, 0, kLastPartySlot, 1);
+    if (from < 0) return PartyChange::not_in_party;
+    const int32_t to = find_hero_in_slots(0, kLastPartySlot, kActiveSlots, -1);
+    if (to < 0) return PartyChange::no_room;
+    swap_party_slots(from, to);
+    if (active_party_empty()) fill_active_party();
+    return PartyChange::done;
+}
+
 int32_t find_hero_in_slots(int32_t who, int32_t first, int32_t last, int32_t step) {
     if (step != 1 && step != -1) return -1;
     for (int64_t s = first; step > 0 ? s <= last : s >= last; s += step) {

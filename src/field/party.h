@@ -81,6 +81,20 @@ void heal_present_heroes();
 // active slot is free.
 void fill_active_party();
 
+// The party changes text boxes and scripts ask for, of hero who (hero id +
+// 1), each answering what it did. They refresh nothing but what their
+// swaps do: the caller refreshes the tags.
+enum class PartyChange { done, not_in_party, no_room, only_hero };
+// Empties who's first slot (0..40), unless the party has no other hero
+// (only_hero); an active party left empty gets the first hero of the reserve.
+PartyChange remove_party_hero(int32_t who);
+// who's last slot (searching 40 down to 0, so that a hero already active is
+// found last) into the first empty active slot.
+PartyChange swap_in_party_hero(int32_t who);
+// who's first slot (0..40) into the highest empty reserve slot (40 down to
+// 4); an active party left empty gets the first hero of the reserve.
+PartyChange swap_out_party_hero(int32_t who);
+
 // The first slot from first towards last (inclusive, step +1 or -1) whose
 // hero is who (hero id + 1; 0 an empty slot, -1 any hero); -1 if none.
 int32_t find_hero_in_slots(int32_t who, int32_t first, int32_t last, int32_t step);

@@ -218,8 +218,6 @@ void skipped(const std::string& what, int32_t value) {
     debug_info("textbox_party_changes: " + what + " (hero " + std::to_string(int64_t(value) - 1) + "): skipped");
 }
 
-bool active_party_empty() { return find_hero_in_slots(-1, 0, kActiveSlots - 1, 1) < 0; }
-
 }  // namespace
 
 void showtextbox(int32_t n) {
@@ -352,29 +350,17 @@ void textbox_party_changes(const TextBox& box) {
         const int32_t slot = first_free_party_slot();
         if (slot < 0) skipped("no free party slot to add", add);
         else addhero(add, slot, -1);
-    } else if (add < 0 && count_party_heroes(kLastPartySlot) > 1) {
-        const int32_t slot = find_hero_in_slots(-add, 0, kLastPartySlot, 1);
-        if (slot < 0) {
-            skipped("not in the party to remove", -add);
-        } else {
-            hero[size_t(slot)] = 0;
-            if (active_party_empty()) fill_active_party();
-        }
+    } else if (add < 0 && remove_party_hero(-add) == PartyChange::not_in_party) {
+        skipped("not in the party to remove", -add);
     }
     if (swap > 0) {
-        const int32_t from = find_hero_in_slots(swap, kLastPartySlot, 0, -1);
-        const int32_t to = first_free_active_slot();
-        if (from < 0 || to < 0) skipped(from < 0 ? "not in the party to swap in" : "no free active slot", swap);
-        else swap_party_slots(from, to);
+        const PartyChange done = swap_in_party_hero(swap);
+        if (done != PartyChange::done)
+            skipped(done == PartyChange::not_in_party ? "not in the party to swap in" : "no free active slot", swap);
     } else if (swap < 0) {
-        const int32_t from = find_hero_in_slots(-swap, 0, kLastPartySlot, 1);
-        const int32_t to = find_hero_in_slots(0, kLastPartySlot, kActiveSlots, -1);
-        if (from < 0 || to < 0) {
-            skipped(from < 0 ? "not in the party to swap out" : "no free reserve slot", -swap);
-        } else {
-            swap_party_slots(from, to);
-            if (active_party_empty()) fill_active_party();
-        }
+        const PartyChange done = swap_out_party_hero(-swap);
+        if (done != PartyChange::done)
+            skipped(done == PartyChange::not_in_party ? "not in the party to swap out" : "no free reserve slot", -swap);
     }
     if (lock != 0) {
         const int32_t slot = find_hero_in_slots(lock > 0 ? lock : -lock, 0, kLastPartySlot, 1);

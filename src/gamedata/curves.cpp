@@ -34,10 +34,14 @@ int32_t exp_to_next_level(int level) {
 int32_t total_exp_to_level(int level) {
     int64_t total = 0;
     int32_t v = 0;
-    for (int l = 1; l <= level && total <= INT32_MAX; ++l) {
+    int l = 1;
+    for (; l <= level && v < kMaxExpStep; ++l) {
         v = l == 1 ? 30 : std::min(round_to_int(v * 1.2 + 5), kMaxExpStep);
         total += v;
     }
+    // From the first capped step on every level costs the cap: the rest in
+    // one product, so a huge level costs no time.
+    if (l <= level) total += int64_t(level - l + 1) * kMaxExpStep;
     return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }
 

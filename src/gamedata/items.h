@@ -19,6 +19,7 @@ constexpr int kItemTeachAttackWord = 50;  // attack + 1 the item teaches, 0 none
 constexpr int kItemOutsideUseWord = 51;   // use outside battle: attack + 1 when positive, -(text box + 1) when negative
 constexpr int kItemWeaponPictureWord = 52;  // then its palette
 constexpr int kItemStatBonusWord = 54;    // 54..65: bonuses to the twelve stats while equipped
+constexpr int kItemEquipBitsWord = 66;    // a bit set from here: bit h set when hero h can equip it
 constexpr int kItemConsumabilityWord = 73;  // 0 used without limit, 1 used up when used, 2 kept for good (no selling, no trash)
 constexpr int kItemElementalsWord = 82;   // element i: a float in words 82 + 2i, 83 + 2i
 

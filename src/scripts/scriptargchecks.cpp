@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "field/menustack.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "scripts/scripterrors.h"
@@ -46,3 +47,20 @@ bool valid_formation_slot(int32_t formation, int32_t slot) {
 }
 
 bool valid_zone_id(int32_t zone) { return check_range_arg(zone, 1, kMaxScriptZoneId, "zone ID", "", true, 5); }
+
+bool valid_occupied_party_slot(int32_t slot, int32_t maximum, int level) {
+    if (!check_range_arg(slot, 0, maximum, "hero party slot", "", true, level)) return false;
+    if (slot <= kLastPartySlot && hero[size_t(slot)] > 0) return true;
+    const int id = current_command_id();
+    scripterr((id >= 0 ? command_name(id) : std::string()) + ": Party hero slot " + std::to_string(slot) + " is empty",
+              level);
+    return false;
+}
+
+bool valid_menu_handle(int32_t slot) { return check_range_arg(slot, 0, topmenu, "menu handle", "", true, 4); }
+
+bool valid_menu_item_handle(int32_t slot, int32_t index) {
+    if (!check_range_arg(slot, 0, topmenu, "menu item handle", "", true, 4)) return false;
+    const int32_t count = int32_t(menus[size_t(slot)].items.size());
+    return check_range_arg(index, 0, count - 1, "menu item handle", "", true, 4);
+}

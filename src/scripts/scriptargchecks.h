@@ -29,3 +29,10 @@ bool valid_plotstring_id(int32_t id, int level);     // 0 .. 99
 bool valid_formation_id(int32_t formation);          // 0 .. gen's highest formation, level 4
 bool valid_formation_slot(int32_t formation, int32_t slot);  // the formation, then slot 0 .. 7, level 4
 bool valid_zone_id(int32_t zone);                    // 1 .. 9999, level 5
+// 0 .. maximum, then the slot must hold a hero: command name + ": Party hero
+// slot " + slot + " is empty" otherwise; both at the level.
+bool valid_occupied_party_slot(int32_t slot, int32_t maximum, int level);
+// A slot of the open-menu stack (find_menu_handle's answer): 0 .. topmenu.
+bool valid_menu_handle(int32_t slot);
+// The menu slot as above, then a display index 0 .. its item count - 1.
+bool valid_menu_item_handle(int32_t slot, int32_t index);

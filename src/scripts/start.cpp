@@ -6,7 +6,10 @@
 #include "field/plottimers.h"
 #include "foundation/services.h"
 #include "scripts/caravancommands.h"
+#include "scripts/herocommands.h"
+#include "scripts/menucommands.h"
 #include "scripts/npccommands.h"
+#include "scripts/partyslotcommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -22,6 +25,7 @@
 #include "scripts/shapeslicecommands.h"
 #include "scripts/slicegeometrycommands.h"
 #include "scripts/slicemotioncommands.h"
+#include "scripts/spellcommands.h"
 #include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
 
@@ -63,6 +67,10 @@ void start_scripts() {
     register_shape_slice_commands();
     register_caravan_commands();
     register_npc_commands();
+    register_hero_commands();
+    register_party_slot_commands();
+    register_spell_commands();
+    register_menu_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});

@@ -30,6 +30,11 @@ TEST_F(Curves, ExperienceToTheNextLevel) {
     for (int level = 1; level <= 99; ++level) sum += exp_to_next_level(level);
     EXPECT_EQ(total_exp_to_level(99), sum);
     EXPECT_EQ(total_exp_to_level(1000000), INT32_MAX);  // would not fit
+    // From level 55 on every level costs the cap.
+    EXPECT_EQ(total_exp_to_level(55), 6183838);
+    EXPECT_EQ(total_exp_to_level(2196), 2147183838);
+    EXPECT_EQ(total_exp_to_level(2197), INT32_MAX);
+    EXPECT_EQ(total_exp_to_level(INT32_MAX), INT32_MAX);
 }
 
 TEST_F(Curves, StatAtLevel) {
