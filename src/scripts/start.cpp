@@ -14,6 +14,8 @@
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
+#include "scripts/slicetreecommands.h"
+#include "scripts/spritecommands.h"
 #include "scripts/waitcommands.h"
 
 void start_scripts() {
@@ -36,6 +38,8 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_sprite_commands();
+    register_slice_tree_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
