@@ -78,10 +78,6 @@ protected:
         for (Slice* ch = at(parent)->FirstChild; ch; ch = ch->NextSibling) list.push_back(handle_of(ch));
         return list;
     }
-    void expect_reported(const std::string& text) {
-        const std::string log = new_log();
-        EXPECT_NE(log.find(text), std::string::npos) << "wanted: " << text << "\nlog: " << log;
-    }
 };
 
 TEST_F(SliceTreeCommands, CreateContainerGoesUnderTheScriptLayer) {

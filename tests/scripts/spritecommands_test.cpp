@@ -56,10 +56,6 @@ protected:
         gen[genNumBackdrops] = 3;
     }
     SpriteSliceData* data(int32_t handle) { return GetSpriteSliceData(at(handle)); }
-    void expect_reported(const std::string& text) {
-        const std::string log = new_log();
-        EXPECT_NE(log.find(text), std::string::npos) << "wanted: " << text << "\nlog: " << log;
-    }
 };
 
 TEST_F(SpriteCommands, EachLoadCommandMakesItsTypeUnderTheScriptLayer) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 #include "presentation/spritecache.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/scriptstate.h"
@@ -38,6 +40,11 @@ std::string SliceCommandTest::new_log() {
     const std::string fresh = log.substr(std::min(seen, log.size()));
     seen = log.size();
     return fresh;
+}
+
+void SliceCommandTest::expect_reported(const std::string& text) {
+    const std::string log = new_log();
+    EXPECT_NE(log.find(text), std::string::npos) << "wanted: " << text << "\nlog: " << log;
 }
 
 std::string SliceCommandTest::shape(const Slice* sl) {

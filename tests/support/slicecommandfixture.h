@@ -23,6 +23,8 @@ protected:
     static int32_t handle_of(Slice* sl);
     // The log's lines since the last call, so each check sees its own.
     std::string new_log();
+    // The new lines of the log hold the text.
+    void expect_reported(const std::string& text);
     // The tree below sl, one "serial(child serial ...)" per slice with its
     // type, for comparing a tree before and after a command.
     static std::string shape(const Slice* sl);
