@@ -1,6 +1,7 @@
 // slicetreecommands.cpp
 #include "scripts/slicetreecommands.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,7 @@
 // spritecommands.cpp
 #include "scripts/spritecommands.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
