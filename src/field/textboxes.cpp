@@ -259,6 +259,7 @@ void build_textbox_slices(TextBoxState& state) {
     Slice* root = NewSliceByType(slContainer, SliceTable.TextboxLayer, SL_TEXTBOX_ROOT);
     root->Width = 320;
     root->Height = 200;
+    root->Protect = -1;  // held in state.sl: scripts must not free it
     state.sl = root;
 
     Slice* frame = make_rectangle(root, SL_TEXTBOX_BOX);

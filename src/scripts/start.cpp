@@ -25,7 +25,9 @@
 #include "scripts/shapeslicecommands.h"
 #include "scripts/slicegeometrycommands.h"
 #include "scripts/slicemotioncommands.h"
+#include "scripts/slicetreecommands.h"
 #include "scripts/spellcommands.h"
+#include "scripts/spritecommands.h"
 #include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
 
@@ -71,6 +73,8 @@ void start_scripts() {
     register_party_slot_commands();
     register_spell_commands();
     register_menu_commands();
+    register_sprite_commands();
+    register_slice_tree_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
