@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "field/currentmap.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
 #include "scripts/scripterrors.h"
@@ -46,3 +47,28 @@ bool valid_formation_slot(int32_t formation, int32_t slot) {
 }
 
 bool valid_zone_id(int32_t zone) { return check_range_arg(zone, 1, kMaxScriptZoneId, "zone ID", "", true, 5); }
+
+namespace {
+
+// The current command's name and ": ", or nothing outside a command node.
+std::string command_prefix() {
+    const int id = current_command_id();
+    return id >= 0 ? command_name(id) + ": " : std::string();
+}
+
+}  // namespace
+
+bool valid_door_id(int32_t door) {
+    if (!check_range_arg(door, 0, kMapDoors - 1, "door", "", true, 5)) return false;
+    if (doors[size_t(door)].bits & kDoorExistsBit) return true;
+    scripterr(command_prefix() + "invalid door id " + std::to_string(door), 5);
+    return false;
+}
+
+bool valid_map_position(int32_t x, int32_t y) {
+    if (x >= 0 && y >= 0 && x < mapsize.x && y < mapsize.y) return true;
+    scripterr(command_prefix() + "invalid map position " + std::to_string(x) + "," + std::to_string(y) +
+                  " -- map is " + std::to_string(mapsize.x) + "*" + std::to_string(mapsize.y) + " tiles",
+              5);
+    return false;
+}

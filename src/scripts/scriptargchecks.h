@@ -29,3 +29,7 @@ bool valid_plotstring_id(int32_t id, int level);     // 0 .. 99
 bool valid_formation_id(int32_t formation);          // 0 .. gen's highest formation, level 4
 bool valid_formation_slot(int32_t formation, int32_t slot);  // the formation, then slot 0 .. 7, level 4
 bool valid_zone_id(int32_t zone);                    // 1 .. 9999, level 5
+// 0 .. 99 ("door"), and the current map's door exists ("invalid door id"), level 5.
+bool valid_door_id(int32_t door);
+// A tile of the current map (mapsize), level 5.
+bool valid_map_position(int32_t x, int32_t y);

@@ -4,6 +4,12 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/cameracommands.h"
+#include "scripts/doorcommands.h"
+#include "scripts/fieldcommands.h"
+#include "scripts/mapdatacommands.h"
+#include "scripts/mapstatecommands.h"
+#include "scripts/maptilecommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -15,6 +21,7 @@
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
 #include "scripts/waitcommands.h"
+#include "scripts/zonecommands.h"
 
 void start_scripts() {
     script_hooks.report_script_or_debug = script_error_or_debug;
@@ -36,6 +43,13 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_camera_commands();
+    register_map_data_commands();
+    register_zone_commands();
+    register_door_commands();
+    register_field_commands();
+    register_map_tile_commands();
+    register_map_state_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
