@@ -81,7 +81,7 @@ void change_tileset() {
         if (tileset >= 0 && gmap.ubound() >= gmapTileset) gmap[gmapTileset] = tileset;
     } else if (valid_layer(layer)) {
         const int32_t word = layer_tileset_gmap_index(layer);
-        if (word >= 0 && word <= gmap.ubound()) gmap[word] = std::max(0, tileset + 1);
+        if (word >= 0 && word <= gmap.ubound()) gmap[word] = int32_t(std::max<int64_t>(0, int64_t(tileset) + 1));
     }
     load_layer_tilesets(tilesets, gmap, false);
     refresh_map_slice_tilesets();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,8 +28,18 @@ protected:
         set_outside_tile(-1);
         MapScriptTest::TearDown();
     }
-    // The log written since `from`.
-    std::string log_since(size_t from) const { return logged().substr(from); }
+    struct ReportCase {
+        const char* call;
+        const char* logged;
+    };
+    // Each call yields the value and logs exactly its lines.
+    void expect_reports(std::initializer_list<ReportCase> cases, int32_t value) {
+        for (const ReportCase& c : cases) {
+            const size_t before = logged().size();
+            EXPECT_EQ(eval(c.call), value) << c.call;
+            EXPECT_EQ(logged().substr(before), c.logged) << c.call;
+        }
+    }
 };
 
 TEST_F(MapDataCommands, GmapWordsZeroToNineteen) {
@@ -150,28 +161,21 @@ TEST_F(ZoneCommands, NamesAndExtraData) {
 // Commands past the built-in names take theirs from the game's script
 // package; without one a message names them "cmd" + id.
 TEST_F(ZoneCommands, BadArgumentsAreReported) {
-    struct Case {
-        const char* call;
-        const char* logged;
-    };
-    const Case cases[] = {
-        {"cmd480(0, 1, 1)", "Scripterr(5): cmd480: invalid zone ID 0\r\n"},
-        {"cmd481(10000, 1, 1, 1)", "Scripterr(5): cmd481: invalid zone ID 10000\r\n"},
-        {"cmd480(3, 10, 0)", "Scripterr(5): cmd480: invalid map position 10,0 -- map is 10*10 tiles\r\n"},
-        {"cmd482(-1, 9, 0)", "Scripterr(5): cmd482: invalid map position -1,9 -- map is 10*10 tiles\r\n"},
-        {"cmd483(-4)", "Scripterr(5): cmd483: invalid zone ID -4\r\n"},
-        // Both checks report.
-        {"cmd487(100, 0)", "Scripterr(4): cmd487: invalid string ID 100\r\n"
-                           "Scripterr(5): cmd487: invalid zone ID 0\r\n"},
-        {"cmd488(0, 3)", "Scripterr(5): cmd488: invalid zone ID 0\r\n"
-                         "Scripterr(5): cmd488: invalid extra data number 3\r\n"},
-        {"cmd489(3, -1, 9)", "Scripterr(5): cmd489: invalid extra data number -1\r\n"},
-    };
-    for (const Case& c : cases) {
-        const size_t before = logged().size();
-        EXPECT_EQ(eval(c.call), 0) << c.call;
-        EXPECT_EQ(log_since(before), c.logged) << c.call;
-    }
+    expect_reports(
+        {
+            {"cmd480(0, 1, 1)", "Scripterr(5): cmd480: invalid zone ID 0\r\n"},
+            {"cmd481(10000, 1, 1, 1)", "Scripterr(5): cmd481: invalid zone ID 10000\r\n"},
+            {"cmd480(3, 10, 0)", "Scripterr(5): cmd480: invalid map position 10,0 -- map is 10*10 tiles\r\n"},
+            {"cmd482(-1, 9, 0)", "Scripterr(5): cmd482: invalid map position -1,9 -- map is 10*10 tiles\r\n"},
+            {"cmd483(-4)", "Scripterr(5): cmd483: invalid zone ID -4\r\n"},
+            // Both checks report.
+            {"cmd487(100, 0)", "Scripterr(4): cmd487: invalid string ID 100\r\n"
+                               "Scripterr(5): cmd487: invalid zone ID 0\r\n"},
+            {"cmd488(0, 3)", "Scripterr(5): cmd488: invalid zone ID 0\r\n"
+                             "Scripterr(5): cmd488: invalid extra data number 3\r\n"},
+            {"cmd489(3, -1, 9)", "Scripterr(5): cmd489: invalid extra data number -1\r\n"},
+        },
+        0);
     EXPECT_FALSE(lump_reloading[reloadZonemap].dirty);
     EXPECT_EQ(GetZoneInfo(zonemap, 3)->extra, (std::array<int32_t, 3>{5, 6, 7}));
 }
@@ -212,22 +216,15 @@ TEST_F(DoorCommands, TheLinkThatAppliesNow) {
 }
 
 TEST_F(DoorCommands, BadDoorsGiveMinusOneAndAreReported) {
-    struct Case {
-        const char* call;
-        const char* logged;
-    };
-    const Case cases[] = {
-        {"cmd521(100)", "Scripterr(5): cmd521: invalid door 100\r\n"},
-        {"cmd522(-1)", "Scripterr(5): cmd522: invalid door -1\r\n"},
-        {"cmd521(2)", "Scripterr(5): cmd521: invalid door id 2\r\n"},
-        {"cmd523(2)", "Scripterr(5): cmd523: invalid door id 2\r\n"},
-        {"cmd524(-2147483648)", "Scripterr(5): cmd524: invalid door -2147483648\r\n"},
-    };
-    for (const Case& c : cases) {
-        const size_t before = logged().size();
-        EXPECT_EQ(eval(c.call), -1) << c.call;
-        EXPECT_EQ(log_since(before), c.logged) << c.call;
-    }
+    expect_reports(
+        {
+            {"cmd521(100)", "Scripterr(5): cmd521: invalid door 100\r\n"},
+            {"cmd522(-1)", "Scripterr(5): cmd522: invalid door -1\r\n"},
+            {"cmd521(2)", "Scripterr(5): cmd521: invalid door id 2\r\n"},
+            {"cmd523(2)", "Scripterr(5): cmd523: invalid door id 2\r\n"},
+            {"cmd524(-2147483648)", "Scripterr(5): cmd524: invalid door -2147483648\r\n"},
+        },
+        -1);
 }
 
 }  // namespace
