@@ -5,11 +5,13 @@
 #include "field/plottimers.h"
 #include "foundation/services.h"
 #include "scripts/cameracommands.h"
+#include "scripts/caravancommands.h"
 #include "scripts/doorcommands.h"
 #include "scripts/fieldcommands.h"
 #include "scripts/mapdatacommands.h"
 #include "scripts/mapstatecommands.h"
 #include "scripts/maptilecommands.h"
+#include "scripts/npccommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -43,6 +45,8 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_caravan_commands();
+    register_npc_commands();
     register_camera_commands();
     register_map_data_commands();
     register_zone_commands();
