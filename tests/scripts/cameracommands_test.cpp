@@ -38,45 +38,45 @@ TEST_F(CameraCommands, PanCameraCountsTheTicksToTheNearestOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         gen[genCameraArg4] = 55;
-        run_source(c.call);
+        run_statements(c.call);
         EXPECT_EQ(camera_words(), (std::array<int32_t, 5>{cameraPan, c.direction, c.ticks, c.step, 55}));
     }
 }
 
 TEST_F(CameraCommands, FocusCameraCentresTheTileAtBothSpeeds) {
-    make_map(10, 10, 1, 2);  // the edge tile shows: nothing is clamped
-    run_source("cmd41(0, 0, -4)");
+    make_tile_map(10, 10, 1, 2);  // the edge tile shows: nothing is clamped
+    run_statements("cmd41(0, 0, -4)");
     EXPECT_EQ(camera_words(), (std::array<int32_t, 5>{cameraFocus, -150, -90, 4, 4}));
 }
 
 TEST_F(CameraCommands, FocusBeyondTheEdgeOfACropMapStillMoves) {
-    make_map(30, 20);  // 600 x 400 pixels
+    make_tile_map(30, 20);  // 600 x 400 pixels
     camera = {100, 100};
-    run_source("cmd41(29, 19, 5)");
+    run_statements("cmd41(29, 19, 5)");
     EXPECT_EQ(camera_words(), (std::array<int32_t, 5>{cameraFocus, 280, 200, 5, 5}));
     update_camera();
     EXPECT_EQ(camera.x, 105);
     EXPECT_EQ(camera.y, 105);
-    run_source("cmd41(0, 0, 200)");
+    run_statements("cmd41(0, 0, 200)");
     EXPECT_EQ(camera_words(), (std::array<int32_t, 5>{cameraFocus, 0, 0, 200, 200}));
 }
 
 TEST_F(CameraCommands, PutCameraStopsItInsideTheMap) {
-    make_map(30, 20);
+    make_tile_map(30, 20);
     gen[genCameraMode] = cameraFollowHero;
-    run_source("do(cmd137(-10, 5000), setvar(&g1, cmd142()), setvar(&g2, cmd143()))");
+    run_statements("do(cmd137(-10, 5000), setvar(&g1, cmd142()), setvar(&g2, cmd143()))");
     EXPECT_EQ(gen[genCameraMode], cameraStopped);
     EXPECT_EQ(globals[1], 0);
     EXPECT_EQ(globals[2], 200);
-    make_map(30, 20, 1, 1);  // wrapping: the view's centre wraps
-    run_source("cmd137(-170, 30)");
+    make_tile_map(30, 20, 1, 1);  // wrapping: the view's centre wraps
+    run_statements("cmd137(-170, 30)");
     EXPECT_EQ(eval("cmd142()"), 600 - 170);
 }
 
 TEST_F(CameraCommands, CameraFollowsHeroHoldsTheRank) {
     for (auto [call, rank] : {std::pair{"cmd38(7)", 3}, {"cmd38(-2)", 0}, {"cmd38(2)", 2}}) {
         gen[genCameraMode] = cameraStopped;
-        run_source(call);
+        run_statements(call);
         EXPECT_EQ(gen[genCameraMode], cameraFollowHero) << call;
         EXPECT_EQ(gen[genCameraArg1], rank) << call;
     }

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(MapDataCommands, GmapWordsZeroToNineteen) {
-    run_source("do(cmd179(3, 9), cmd179(20, 5), cmd179(-1, 5))");
+    run_statements("do(cmd179(3, 9), cmd179(20, 5), cmd179(-1, 5))");
     EXPECT_EQ(gmap[3], 9);
     EXPECT_EQ(gmap[20], 0);
     EXPECT_EQ(eval("cmd178(3)"), 9);
@@ -53,25 +53,25 @@ TEST_F(MapDataCommands, GmapWordsZeroToNineteen) {
     EXPECT_TRUE(lump_reloading[reloadGmap].dirty);
 
     lump_reloading[reloadGmap].dirty = false;
-    run_source("cmd179(20, 1)");
+    run_statements("cmd179(20, 1)");
     EXPECT_FALSE(lump_reloading[reloadGmap].dirty);
 }
 
 TEST_F(MapDataCommands, WritingGmapSetsWhatTheWordsDrive) {
     notify_text = "Start Town";
     notify_ticks = 30;
-    run_source("cmd179(4, 0)");
+    run_statements("cmd179(4, 0)");
     EXPECT_EQ(notify_ticks, 0);  // the map's name shows no longer
 
     // The edge mode decides what shows beyond the map.
     gmap[gmapEdgeTile] = 7;
-    run_source("cmd179(5, 2)");
+    run_statements("cmd179(5, 2)");
     EXPECT_EQ(outside_tile(), 7);
-    run_source("cmd179(6, 9)");
+    run_statements("cmd179(6, 9)");
     EXPECT_EQ(outside_tile(), 9);
-    run_source("cmd179(5, 1)");
+    run_statements("cmd179(5, 1)");
     EXPECT_EQ(outside_tile(), -1);
-    run_source("cmd179(6, 4)");  // not an edge-tile map: the tile waits
+    run_statements("cmd179(6, 4)");  // not an edge-tile map: the tile waits
     EXPECT_EQ(outside_tile(), -1);
     EXPECT_EQ(gmap[gmapEdgeTile], 4);
 }
@@ -126,7 +126,7 @@ TEST_F(ZoneCommands, WriteAndReadZones) {
     EXPECT_EQ(eval("cmd480(3, 4, 5)"), 1);
     EXPECT_EQ(eval("cmd483(3)"), 2);
     EXPECT_TRUE(lump_reloading[reloadZonemap].dirty);
-    run_source("cmd481(3, 2, 2, 0)");
+    run_statements("cmd481(3, 2, 2, 0)");
     EXPECT_EQ(eval("cmd480(3, 2, 2)"), 0);
     EXPECT_EQ(eval("cmd483(3)"), 1);
     EXPECT_EQ(eval("cmd483(44)"), 0);  // asking makes the zone's entry
@@ -150,7 +150,7 @@ TEST_F(ZoneCommands, ZoneAtSpot) {
 }
 
 TEST_F(ZoneCommands, NamesAndExtraData) {
-    run_source("do(cmd487(4, 3), cmd489(3, 1, 44))");
+    run_statements("do(cmd487(4, 3), cmd489(3, 1, 44))");
     EXPECT_EQ(plotstrings[4].text, "Marsh");
     EXPECT_EQ(eval("cmd488(3, 1)"), 44);
     EXPECT_EQ(eval("cmd488(3, 2)"), 7);

@@ -52,13 +52,13 @@ TEST_F(MapTileCommands, ReadMapBlockClampsToTheMap) {
 }
 
 TEST_F(MapTileCommands, WriteMapBlockTakesTiles0To255) {
-    run_source("cmd98(2, 2, 256)");
-    run_source("cmd98(2, 2, -1)");
-    run_source("cmd98(2, 2, 9, 2)");
+    run_statements("cmd98(2, 2, 256)");
+    run_statements("cmd98(2, 2, -1)");
+    run_statements("cmd98(2, 2, 9, 2)");
     EXPECT_EQ(tile(0, 2, 2), 0);
     EXPECT_FALSE(lump_reloading[reloadMaptiles].dirty);
 
-    run_source("do(cmd98(2, 2, 255), cmd98(2, 2, 41, 1), cmd98(50, -3, 42), cmd98(2147483647, 2147483647, 43))");
+    run_statements("do(cmd98(2, 2, 255), cmd98(2, 2, 41, 1), cmd98(50, -3, 42), cmd98(2147483647, 2147483647, 43))");
     EXPECT_EQ(tile(0, 2, 2), 255);
     EXPECT_EQ(tile(1, 2, 2), 41);
     EXPECT_EQ(tile(0, 9, 0), 42);
@@ -68,11 +68,11 @@ TEST_F(MapTileCommands, WriteMapBlockTakesTiles0To255) {
 }
 
 TEST_F(MapTileCommands, PassBlocksHoldAByte) {
-    run_source("cmd100(3, 4, 300)");
+    run_statements("cmd100(3, 4, 300)");
     EXPECT_EQ(wall(3, 4), 255);
     EXPECT_TRUE(lump_reloading[reloadPassmap].dirty);
     EXPECT_EQ(eval("cmd99(3, 4)"), 255);
-    run_source("do(cmd100(3, 4, -7), cmd100(-1, 20, 12))");
+    run_statements("do(cmd100(3, 4, -7), cmd100(-1, 20, 12))");
     EXPECT_EQ(wall(3, 4), 0);
     EXPECT_EQ(eval("cmd99(0, 9)"), 12);
     EXPECT_FALSE(lump_reloading[reloadMaptiles].dirty);
@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(TileAnimationCommands, OffsetsKeepTheirSignBelow160) {
-    run_source("do(cmd253(0, -5), cmd253(1, 325), cmd253(0, 7, 1), cmd253(2, 9), cmd253(0, 9, 2), cmd253(1, -2147483648, 1))");
+    run_statements("do(cmd253(0, -5), cmd253(1, 325), cmd253(0, 7, 1), cmd253(2, 9), cmd253(0, 9, 2), cmd253(1, -2147483648, 1))");
     EXPECT_EQ(offset(0, 0), -5);
     EXPECT_EQ(offset(0, 1), 5);
     EXPECT_EQ(offset(1, 0), 7);
@@ -142,60 +142,60 @@ protected:
 
 TEST_F(TilesetCommands, LoadTilesetIsForNow) {
     EXPECT_EQ(shown(), (std::vector<int32_t>{1, 2}));
-    run_source("cmd144(3)");  // the layers on the map's default
+    run_statements("cmd144(3)");  // the layers on the map's default
     EXPECT_EQ(shown(), (std::vector<int32_t>{3, 2}));
     EXPECT_EQ(tilesets[5]->num, 3);
-    run_source("cmd144(0, 1)");
+    run_statements("cmd144(0, 1)");
     EXPECT_EQ(shown(), (std::vector<int32_t>{3, 0}));
-    run_source("do(cmd144(4), cmd144(2, 2), cmd144(-1, 0))");  // beyond the tilesets, no layer 2, no tileset
+    run_statements("do(cmd144(4), cmd144(2, 2), cmd144(-1, 0))");  // beyond the tilesets, no layer 2, no tileset
     EXPECT_EQ(shown(), (std::vector<int32_t>{3, 0}));
     EXPECT_EQ(gmap[gmapTileset], 1);
     EXPECT_EQ(gmap[layer_tileset_gmap_index(1)], 3);
-    run_source("cmd144(-1)");  // back to what the map data says
+    run_statements("cmd144(-1)");  // back to what the map data says
     EXPECT_EQ(shown(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(eval("cmd306(2)"), 0);
 }
 
 TEST_F(TilesetCommands, ChangeTilesetStaysInTheMapData) {
-    run_source("cmd305(0, 0)");
+    run_statements("cmd305(0, 0)");
     EXPECT_EQ(gmap[layer_tileset_gmap_index(0)], 1);
     EXPECT_EQ(shown(), (std::vector<int32_t>{0, 2}));
-    run_source("cmd305(3)");
+    run_statements("cmd305(3)");
     EXPECT_EQ(gmap[gmapTileset], 3);
     EXPECT_EQ(shown(), (std::vector<int32_t>{0, 2}));
-    run_source("cmd305(-1, 0)");  // layer 0 back on the default
+    run_statements("cmd305(-1, 0)");  // layer 0 back on the default
     EXPECT_EQ(gmap[layer_tileset_gmap_index(0)], 0);
     EXPECT_EQ(shown(), (std::vector<int32_t>{3, 2}));
-    run_source("do(cmd305(4, 1), cmd305(-5))");
+    run_statements("do(cmd305(4, 1), cmd305(-5))");
     EXPECT_EQ(gmap[gmapTileset], 3);
     EXPECT_EQ(shown(), (std::vector<int32_t>{3, 2}));
 }
 
 TEST_F(MapTileCommands, MapStateSlots) {
-    make_map(16, 10);  // the smallest map the tile files hold
+    make_tile_map(16, 10);  // the smallest map the tile files hold
     // The game's own tiles, which a state is checked against and a reset
     // brings back.
     std::string tiles(16 * 10 * 2, '\0');
     tiles[16 + 1] = 9;
     write_map_tilemap(0, "t", 16, 10, tiles);
     writeblock(maptiles[0], 1, 1, 61);
-    run_source("cmd245(8, 3)");
-    run_source("cmd245(8, 255)");
-    run_source("cmd245(8, 32)");
+    run_statements("cmd245(8, 3)");
+    run_statements("cmd245(8, 255)");
+    run_statements("cmd245(8, 32)");
     EXPECT_TRUE(test_file_exists(tmpdir + "state3_t.tmp"));
     EXPECT_TRUE(test_file_exists(tmpdir + "map0_t.tmp"));
     EXPECT_FALSE(test_file_exists(tmpdir + "state32_t.tmp"));
     EXPECT_FALSE(test_file_exists(tmpdir + "map0_p.tmp"));
 
     writeblock(maptiles[0], 1, 1, 62);
-    run_source("cmd246(8, 3)");
+    run_statements("cmd246(8, 3)");
     EXPECT_EQ(readblock(maptiles[0], 1, 1), 61);
 
-    run_source("cmd248(8)");
+    run_statements("cmd248(8)");
     EXPECT_FALSE(test_file_exists(tmpdir + "map0_t.tmp"));
     EXPECT_TRUE(test_file_exists(tmpdir + "state3_t.tmp"));
 
-    run_source("cmd247(8)");
+    run_statements("cmd247(8)");
     EXPECT_EQ(readblock(maptiles[0], 1, 1), 9);
 }
 
@@ -210,20 +210,20 @@ TEST_F(FieldCommands, Backdrops) {
     const Case cases[] = {{"cmd32(1)", 2}, {"cmd32(4)", 3}, {"cmd32(-5)", 0}, {"cmd32(2147483647)", 3}, {"cmd33()", 0}};
     for (const Case& c : cases) {
         gen[genScrBackdrop] = 1;
-        run_source(c.call);
+        run_statements(c.call);
         EXPECT_EQ(gen[genScrBackdrop], c.shown) << c.call;
     }
 }
 
 TEST_F(FieldCommands, ValueDisplay) {
     plotstrings[4].text = "Hi there";
-    run_source("cmd77(-12)");
+    run_statements("cmd77(-12)");
     EXPECT_EQ(show_value_text, "-12");
-    run_source("cmd210(4)");
+    run_statements("cmd210(4)");
     EXPECT_EQ(show_value_text, "Hi there");
-    run_source("cmd79()");
+    run_statements("cmd79()");
     EXPECT_EQ(show_value_text, "");
-    run_source("cmd210(100)");
+    run_statements("cmd210(100)");
     EXPECT_EQ(show_value_text, "");
     EXPECT_EQ(logged(), "Scripterr(4): showstring: invalid string ID 100\r\n");
 }
@@ -243,7 +243,7 @@ TEST_F(FieldCommands, ResumeRandomEnemiesDrawsAFreshCountdown) {
     for (const char* call : {"cmd63()", "cmd169()"}) {
         setbit(gen, genSuspendBits, suspendRandomEnemies, 1);
         random_battle_countdown = 999;
-        run_source(call);
+        run_statements(call);
         EXPECT_FALSE(readbit(gen, genSuspendBits, suspendRandomEnemies)) << call;
         EXPECT_GE(random_battle_countdown, 40) << call;
         EXPECT_LE(random_battle_countdown, 160) << call;
@@ -272,11 +272,11 @@ TEST_F(MapTileCommands, AnyArgumentsStayInsideTheMap) {
                 for (int32_t v : values) {
                     std::string args;
                     for (int i = 0; i < argc; ++i) args += (i ? ", " : "") + std::to_string(i == place ? v : 1);
-                    run_source("cmd" + std::to_string(id) + "(" + args + "), setvar(&g1, 5)");
+                    run_statements("cmd" + std::to_string(id) + "(" + args + "), setvar(&g1, 5)");
                     ASSERT_EQ(globals[1], 5) << id << "(" << args << ")";
                     // A reset or a state load from lumps this game lacks
                     // leaves a map of another size: the next call gets ours.
-                    if (mapsize.x != 10 || mapsize.y != 10 || maptiles.size() != 2) make_map(10, 10);
+                    if (mapsize.x != 10 || mapsize.y != 10 || maptiles.size() != 2) make_tile_map(10, 10);
                 }
         }
     }
