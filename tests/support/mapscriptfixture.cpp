@@ -5,8 +5,10 @@
 
 #include "field/currentmap.h"
 #include "field/maploading.h"
+#include "field/tilesetcache.h"
 #include "foundation/gamestate.h"
 #include "gamedata/tilemaps.h"
+#include "presentation/spritecache.h"
 #include "support/testbackend.h"
 
 void MapScriptTest::SetUp() {
@@ -18,6 +20,10 @@ void MapScriptTest::SetUp() {
 }
 
 void MapScriptTest::TearDown() {
+    // The tilesets' pictures go back to the sprite cache, and it lets go
+    // of them, while graphics still run.
+    free_tileset_cache(tilesets);
+    sprite_empty_cache();
     close_test_window();
     NPCScriptTest::TearDown();
     size_gmap();
