@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kDoorExistsBit = 1;
-
 std::string str(int32_t n) { return std::to_string(n); }
 
 bool is_door_number(int32_t door) { return door >= 0 && door < kMapDoors; }

@@ -519,9 +519,7 @@ void RELOADMAP_GMAP_NO_TILESETS() {
     s.changed = false;
     delete_current_state("_map.tmp");
     copy_gmap_words(current_map_record(), false);
-    const int32_t edge = gmap[gmapEdgeMode];
-    if (edge == 0 || edge == 1) set_outside_tile(-1);
-    else if (edge == 2) set_outside_tile(gmap[gmapEdgeTile]);
+    apply_map_edge_tile();
     const int32_t music = gmap[gmapMusic];
     if (music > 0) playsong(music - 1);
     else if (music == 0) stopsong();

@@ -63,9 +63,13 @@ void finish_gmap_load() {
     if (gmap[gmapLayersBelowWalkabouts] == 0) gmap[gmapLayersBelowWalkabouts] = 2;
     load_layer_tilesets(tilesets, gmap, true);
     refresh_map_slice_tilesets();
-    const int32_t edge = gmap[gmapEdgeMode];
+    apply_map_edge_tile();
+}
+
+void apply_map_edge_tile() {
+    const int32_t edge = gmap_word(gmapEdgeMode);
     if (edge == 0 || edge == 1) set_outside_tile(-1);
-    else if (edge == 2) set_outside_tile(gmap[gmapEdgeTile]);
+    else if (edge == 2) set_outside_tile(gmap_word(gmapEdgeTile));
 }
 
 void size_gmap() { size_map_words(gmap); }

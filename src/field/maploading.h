@@ -53,5 +53,9 @@ uint32_t lump_hash(const std::string& path);
 void size_gmap();
 // Word 31 stored 0 reads 2; the layer tilesets; the edge tile.
 void finish_gmap_load();
+// What the map draws beyond its edge, from gmap's edge mode: wrapping maps
+// and crop maps wrap (a crop map never shows beyond its edge), edge-tile
+// maps show gmap's edge tile; another mode leaves it.
+void apply_map_edge_tile();
 // mapsize from layer 0, the map slice, the leader kept inside the map.
 void tilemap_loaded();

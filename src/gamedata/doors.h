@@ -11,6 +11,8 @@ constexpr int kMapDoorLinks = 200;
 constexpr int kDoxRecordBytes = 600;      // x, y and bits columns of 100 words
 constexpr int kDoorLinkLumpBytes = 2007;  // 7-byte header, five columns of 200 words
 
+constexpr int32_t kDoorExistsBit = 1;  // of Door::bits
+
 struct Door {
     int32_t x = 0;     // tile column
     int32_t y = 0;     // tile row + 1: a hero arrives at pixel (x * 20, y * 20 - 20)

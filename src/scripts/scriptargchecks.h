@@ -36,3 +36,7 @@ bool valid_occupied_party_slot(int32_t slot, int32_t maximum, int level);
 bool valid_menu_handle(int32_t slot);
 // The menu slot as above, then a display index 0 .. its item count - 1.
 bool valid_menu_item_handle(int32_t slot, int32_t index);
+// 0 .. 99 ("door"), and the current map's door exists ("invalid door id"), level 5.
+bool valid_door_id(int32_t door);
+// A tile of the current map (mapsize), level 5.
+bool valid_map_position(int32_t x, int32_t y);

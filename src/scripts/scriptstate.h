@@ -131,6 +131,9 @@ extern std::array<int32_t, kMaxScriptArgs> script_args;
 extern int32_t script_command_result;
 extern WordStack script_stack;
 extern const int32_t* current_command;
+// The argument count of the command node being executed (0 when none): a
+// handler with optional arguments fills the ones the node leaves out.
+inline int32_t command_arg_count() { return current_command ? current_command[2] : 0; }
 // Entry 128 only holds the heap base the next instance would get.
 extern std::array<RunningScript, kMaxRunningScripts + 1> running_scripts;
 extern int32_t active_script;      // the instance on top; -1 when none

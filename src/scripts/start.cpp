@@ -5,8 +5,14 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/cameracommands.h"
 #include "scripts/caravancommands.h"
+#include "scripts/doorcommands.h"
+#include "scripts/fieldcommands.h"
 #include "scripts/herocommands.h"
+#include "scripts/mapdatacommands.h"
+#include "scripts/mapstatecommands.h"
+#include "scripts/maptilecommands.h"
 #include "scripts/menucommands.h"
 #include "scripts/npccommands.h"
 #include "scripts/partyslotcommands.h"
@@ -30,6 +36,7 @@
 #include "scripts/spritecommands.h"
 #include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
+#include "scripts/zonecommands.h"
 
 void start_scripts() {
     script_hooks.report_script_or_debug = script_error_or_debug;
@@ -75,6 +82,13 @@ void start_scripts() {
     register_menu_commands();
     register_sprite_commands();
     register_slice_tree_commands();
+    register_camera_commands();
+    register_map_data_commands();
+    register_zone_commands();
+    register_door_commands();
+    register_field_commands();
+    register_map_tile_commands();
+    register_map_state_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
