@@ -4,6 +4,9 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/gamestringcommands.h"
+#include "scripts/globalcommands.h"
+#include "scripts/moneycommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -14,6 +17,8 @@
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
+#include "scripts/stringcommands.h"
+#include "scripts/tagcommands.h"
 #include "scripts/waitcommands.h"
 
 void start_scripts() {
@@ -36,6 +41,11 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_tag_commands();
+    register_money_commands();
+    register_global_commands();
+    register_string_commands();
+    register_game_string_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});
