@@ -101,21 +101,17 @@ bool valid_attack_number(int32_t attack, int level) {
     return check_range_arg(attack, 1, last, "attack ID", "", true, level);
 }
 
-void attack_name() {
-    const bool string_ok = valid_plotstring_id(arg(0), 4);
-    const bool attack_ok = valid_attack_number(arg(1), 4);
+// Both checks report before the command decides.
+void copy_attack_text(int level, std::string (*read)(int)) {
+    const bool string_ok = valid_plotstring_id(arg(0), level);
+    const bool attack_ok = valid_attack_number(arg(1), level);
     if (!string_ok || !attack_ok) return;
-    text_of(arg(0)) = read_attack_name(arg(1) - 1);
+    text_of(arg(0)) = read(arg(1) - 1);
     script_command_result = 1;
 }
 
-void attack_caption() {
-    const bool string_ok = valid_plotstring_id(arg(0), 5);
-    const bool attack_ok = valid_attack_number(arg(1), 5);
-    if (!string_ok || !attack_ok) return;
-    text_of(arg(0)) = read_attack_caption(arg(1) - 1);
-    script_command_result = 1;
-}
+void attack_name() { copy_attack_text(4, read_attack_name); }
+void attack_caption() { copy_attack_text(5, read_attack_caption); }
 
 // textboxline (s, box, line, expand, strip): the last two may be left out.
 void textbox_line_command() {

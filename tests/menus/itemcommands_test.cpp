@@ -48,14 +48,7 @@ protected:
         inventory[size_t(slot)] = {true, id, num, "", 0};
         update_inventory_caption(slot);
     }
-    std::string new_log() {
-        const std::string log = read_log();
-        const std::string fresh = log.substr(seen);
-        seen = log.size();
-        return fresh;
-    }
     TestGame game;
-    size_t seen = 0;
 };
 
 TEST_F(ItemCommands, GiveTakeAndCount) {

@@ -42,13 +42,6 @@ protected:
         CommandTest::TearDown();
     }
     static std::string& text(int s) { return plotstrings[size_t(s)].text; }
-    // The log's lines from the last call on.
-    std::string new_log() {
-        const std::string log = read_log();
-        const std::string fresh = log.substr(seen);
-        seen = log.size();
-        return fresh;
-    }
     void textbox(int n, const std::string& line7) {
         TextBox box;
         box.text[0] = "  first  ";
@@ -57,7 +50,6 @@ protected:
     }
     TestGame game;
     std::string saved_global_strings;
-    size_t seen = 0;
 };
 
 TEST_F(GameStringCommands, HeroNamesBothWays) {

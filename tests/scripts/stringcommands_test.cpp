@@ -172,9 +172,8 @@ TEST_F(StringCommands, LiteralsOutsideTheCodeAreCorrupt) {
     };
     for (const Case& c : cases) {
         text(1) = "before";
-        const size_t logged = read_log().size();
         run_fresh("strtable 12\ndo(cmd251(1, " + std::to_string(c.offset) + "), -5)");
-        const std::string added = read_log().substr(logged);
+        const std::string added = new_log();
         if (c.corrupt) {
             EXPECT_EQ(text(1), "before") << c.offset;
             EXPECT_EQ(added, "Scripterr(6): script corrupt: illegal string offset\r\n") << c.offset;

@@ -18,4 +18,14 @@ protected:
     }
     // Runs "do(" + commands + ")" as a fresh script.
     void run_commands(const std::string& commands) { run_fresh("do(" + commands + ")"); }
+    // The log's lines since the last call, so that each check sees its own.
+    std::string new_log() {
+        const std::string log = read_log();
+        const std::string fresh = log.substr(seen);
+        seen = log.size();
+        return fresh;
+    }
+
+private:
+    size_t seen = 0;
 };
