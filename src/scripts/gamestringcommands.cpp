@@ -32,8 +32,8 @@ int32_t arg(size_t i) { return script_args[i]; }
 int32_t given_args() { return current_command ? current_command[2] : 0; }
 std::string& text_of(int32_t s) { return plotstrings[size_t(s)].text; }
 
-// The script string argument 0 at the level, and then the game's text when
-// the value lies in lo..hi (no message): the text copied, value 1, else 0.
+// When script string argument 0 is valid and argument 1 lies in lo..hi
+// (tested without a message): the game's text copied, value 1; else 0.
 void copy_when_in_range(int32_t lo, int32_t hi, std::string (*read)(int)) {
     if (!valid_plotstring_id(arg(0), 4)) return;
     if (arg(1) < lo || arg(1) > hi) return;
