@@ -66,6 +66,10 @@ void drop_script_requests() {
     if (field_script_hooks.clear_script_wants) field_script_hooks.clear_script_wants();
 }
 
+void start_script_trigger_log() {
+    if (field_script_hooks.start_script_trigger_log) field_script_hooks.start_script_trigger_log();
+}
+
 int32_t items_menu() { return field_menu_hooks.items_menu ? field_menu_hooks.items_menu() : -1; }
 
 int32_t pick_hero(const std::string& prompt, bool always_ask) {

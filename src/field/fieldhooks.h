@@ -44,6 +44,9 @@ struct FieldScriptHooks {
     // The requests scripts filed for the field this tick dropped (play
     // starts over).
     void (*clear_script_wants)();
+    // Switches the script trigger log on and starts its file anew (it
+    // stays off when the file cannot be opened).
+    void (*start_script_trigger_log)();
 };
 
 struct FieldMenuHooks {
@@ -93,6 +96,7 @@ void forget_all_scripts();
 void reload_changed_scripts();
 void clear_script_globals();     // defaults: nothing
 void drop_script_requests();
+void start_script_trigger_log();  // default: nothing (the log stays off)
 
 int32_t items_menu();                                           // default: -1
 int32_t pick_hero(const std::string& prompt, bool always_ask);  // default: -1

@@ -1,9 +1,6 @@
 // standins.cpp
 #include "field/standins.h"
 
-#include "field/debugkeys.h"
-
-
 std::vector<std::string> standin_calls;
 bool standin_inn_paid = false;
 int32_t standin_battle_won = 0;
@@ -32,11 +29,6 @@ int32_t battle(int32_t formation) {
     standin_calls.push_back("battle " + std::to_string(formation));
     if (standin_battle_effect) standin_battle_effect();
     return standin_battle_won;
-}
-
-void start_script_trigger_log() {
-    standin_calls.push_back("start_script_trigger_log");
-    script_logging = true;
 }
 
 void debug_array_editor(IntArray& array, const std::string& name) {

@@ -40,7 +40,5 @@ extern int32_t standin_battle_won;
 // What battle does after recording itself; empty: nothing.
 extern void (*standin_battle_effect)();
 
-// The debug keys' screens still to be written. The trigger log's start
-// switches script_logging on, as the log itself does when its file opens.
-void start_script_trigger_log();
+// The debug keys' screens still to be written.
 void debug_array_editor(IntArray& array, const std::string& name);

@@ -1,16 +1,21 @@
 // start.cpp
 #include "scripts/start.h"
 
+#include "field/debugkeys.h"
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/caravancommands.h"
 #include "scripts/gamestringcommands.h"
 #include "scripts/globalcommands.h"
 #include "scripts/moneycommands.h"
+#include "scripts/npccommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
+#include "scripts/scriptdebugger.h"
 #include "scripts/scriptentries.h"
+#include "scripts/scripterrordialogs.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptinstances.h"
 #include "scripts/scriptnames.h"
@@ -19,6 +24,7 @@
 #include "scripts/scripttriggers.h"
 #include "scripts/stringcommands.h"
 #include "scripts/tagcommands.h"
+#include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
 
 void start_scripts() {
@@ -38,9 +44,24 @@ void start_scripts() {
     field_script_hooks.clear_script_wants = [] { script_wants = {}; };
     script_entries.clear_trigger_queues = clear_trigger_queues;
     script_entries.decode_trigger_id = decode_trigger_id;
+    script_entries.error_dialog = script_error_dialog;
+    script_entries.interrupt_dialog = script_stuck_dialog;
+    script_entries.debugger_step_check = [](int, int reason) { debugger_step_check(reason); };
+    field_script_hooks.debugger_step_check = [](int32_t, int32_t reason) { debugger_step_check(reason); };
+    field_script_hooks.script_debugger = [](int32_t, int32_t draw_only) { script_debugger(draw_only != 0); };
+    script_entries.trigger_log_on = [] { return script_logging; };
+    script_entries.log_pending_trigger = log_pending_trigger;
+    script_entries.log_script_started = log_script_started;
+    script_entries.log_script_finished = log_script_finished;
+    script_entries.log_script_triggered = log_script_triggered;
+    script_entries.log_script_tick = log_script_tick;
+    script_entries.forget_last_logged_script = forget_last_logged_script;
+    field_script_hooks.start_script_trigger_log = begin_script_trigger_log;
 
     register_wait_commands();
     register_request_commands();
+    register_caravan_commands();
+    register_npc_commands();
     register_tag_commands();
     register_money_commands();
     register_global_commands();

@@ -369,16 +369,23 @@ TEST_F(DebugKeys, CtrlF4OpensTheSliceEditor) {
 }
 
 TEST_F(DebugKeys, CtrlF10SwitchesTheTriggerLog) {
+    static int log_starts;
+    log_starts = 0;
+    // The log's start switches it on, as the script layer's does when its file opens.
+    field_script_hooks.start_script_trigger_log = [] {
+        log_starts += 1;
+        script_logging = true;
+    };
     field_tick({kScLeftCtrl, kScF10});
     EXPECT_TRUE(script_logging);
-    EXPECT_TRUE(called("start_script_trigger_log"));
+    EXPECT_EQ(log_starts, 1);
     EXPECT_EQ(notify_text, "Script logging enabled.");
     EXPECT_EQ(notify_ticks, 20);
-    clear_standin_calls();
     field_tick({kScLeftCtrl, kScF10});
     EXPECT_FALSE(script_logging);
-    EXPECT_TRUE(standin_calls.empty());
+    EXPECT_EQ(log_starts, 1);  // switching it off leaves the file alone
     EXPECT_EQ(notify_text, "Script logging disabled.");
+    field_script_hooks.start_script_trigger_log = nullptr;
 }
 
 TEST_F(DebugKeys, CtrlF8DumpsTheSliceTree) {

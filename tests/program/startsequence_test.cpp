@@ -44,15 +44,6 @@ std::vector<std::pair<std::string, bool>> slots_of(const std::string& table_name
 // Slots left empty on purpose, each until the layer that owns the routine
 // has it; that layer's start routine then fills the slot and leaves this list.
 const std::set<std::string> kDeliberateBlanks = {
-    // The script engine's own screens and logs: the error and stuck-script
-    // dialogs, the debugger and the trigger log.
-    "ScriptEngineEntries.error_dialog", "ScriptEngineEntries.interrupt_dialog",
-    "ScriptEngineEntries.debugger_step_check", "ScriptEngineEntries.log_pending_trigger",
-    "ScriptEngineEntries.log_script_started", "ScriptEngineEntries.log_script_finished",
-    "ScriptEngineEntries.trigger_log_on", "ScriptEngineEntries.log_script_triggered",
-    "ScriptEngineEntries.log_script_tick", "ScriptEngineEntries.forget_last_logged_script",
-    // The script debugger.
-    "FieldScriptHooks.debugger_step_check", "FieldScriptHooks.script_debugger",
     // The menus' screens the main menu and the party open.
     "FieldMenuHooks.items_menu", "FieldMenuHooks.pick_hero", "FieldMenuHooks.spells_menu",
     "FieldMenuHooks.status_screen", "FieldMenuHooks.equip_menu", "FieldMenuHooks.party_swap_menu",
@@ -99,7 +90,7 @@ TEST_F(StartSequence, FillsEveryHookButTheDeliberateBlanks) {
                  {"trigger_script", "trigger_script_arg", "in_script_command", "read_global", "scripterr",
                   "run_script_tick", "debugger_step_check", "script_debugger", "active_script_waits_for_key",
                   "kill_all_scripts", "reset_scripts", "reload_scripts", "clear_globals",
-                  "clear_script_wants"}));
+                  "clear_script_wants", "start_script_trigger_log"}));
     add(slots_of("FieldMenuHooks", field_menu_hooks,
                  {"items_menu", "pick_hero", "spells_menu", "status_screen", "equip_menu", "party_swap_menu",
                   "minimap", "save_slot_menu", "save_game_to_slot", "rename_hero", "add_inventory_items",

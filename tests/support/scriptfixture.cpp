@@ -36,24 +36,38 @@ void clear_engine() {
 
 }  // namespace
 
-void ScriptTest::SetUp() {
-    TempDirTest::SetUp();
-    install_fake_clock();
+void set_up_script_engine(const std::string& folder) {
     for (int id = 0; id < kCommandTableSize; ++id) saved_commands[static_cast<size_t>(id)] = script_command_handler(id);
     saved_entries = script_entries;
-    tmpdir = tmp.path();
-    workingdir = tmp.path() + "game";
+    tmpdir = folder;
+    workingdir = folder + "game";
     lumpbase = workingdir + "/testgame";
     gen.redim(0, kGenLastWord);
     for (int i = 0; i <= kGenLastWord; ++i) gen[i] = 0;
     start_scripts();
+    // Reports above errlvl are only logged and stepping never stops: the
+    // dialogs and the debugger run frame loops of their own, which their
+    // tests drive themselves.
+    script_entries.error_dialog = nullptr;
+    script_entries.interrupt_dialog = nullptr;
+    script_entries.debugger_step_check = nullptr;
     clear_engine();
 }
 
-void ScriptTest::TearDown() {
+void tear_down_script_engine() {
     clear_engine();
     for (int id = 0; id < kCommandTableSize; ++id) register_script_command(id, saved_commands[static_cast<size_t>(id)]);
     script_entries = saved_entries;
+}
+
+void ScriptTest::SetUp() {
+    TempDirTest::SetUp();
+    install_fake_clock();
+    set_up_script_engine(tmp.path());
+}
+
+void ScriptTest::TearDown() {
+    tear_down_script_engine();
     remove_fake_clock();
     TempDirTest::TearDown();
 }
@@ -62,14 +76,18 @@ std::string ScriptTest::script(int32_t id, const std::string& source, const std:
     return write_script(tmpdir, id, source, extension);
 }
 
-int ScriptTest::start(int32_t id, const std::vector<int32_t>& args) {
+int ScriptTest::start(int32_t id, const std::vector<int32_t>& args) { return start_test_script(id, args); }
+
+void ScriptTest::run() { run_test_scripts(); }
+
+int start_test_script(int32_t id, const std::vector<int32_t>& args) {
     const int result = start_script_instance(id, true, false, "test", false);
     if (result == kScriptStarted)
         for (size_t i = 0; i < args.size(); ++i) set_script_arg(static_cast<int32_t>(i), args[i]);
     return result;
 }
 
-void ScriptTest::run() {
+void run_test_scripts() {
     // Each pass either finishes a script or leaves one waiting; far fewer
     // passes than this are ever needed.
     for (int pass = 0; pass < 10000; ++pass) {

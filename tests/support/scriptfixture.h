@@ -3,7 +3,9 @@
 // is the fake one (so no stuck-script check ever fires by itself), and the
 // scripts, the cache, the command table and the engine's entries are back
 // to their start after each test. The script layer's start routine has run,
-// so its hooks answer foundation's report_script_or_debug and scriptname.
+// so its hooks answer foundation's report_script_or_debug and scriptname;
+// only the error and stuck-script dialogs and the debugger's step check are
+// left out (a report is logged, stepping never stops).
 //
 // Tests put probe commands of their own at ids above the script commands'
 // (kLastScriptCommand), and write scripts with the assembler (scriptasm.h).
@@ -14,6 +16,15 @@
 
 #include "support/scriptasm.h"
 #include "support/tempdir.h"
+
+// What ScriptTest does round each test besides the temporary folder and
+// the fake clock, for fixtures built on others: the engine started with
+// folder as tmpdir, and everything back to its start afterwards.
+void set_up_script_engine(const std::string& folder);
+void tear_down_script_engine();
+// ScriptTest's start and run.
+int start_test_script(int32_t id, const std::vector<int32_t>& args = {});
+void run_test_scripts();
 
 class ScriptTest : public TempDirTest {
 protected:
