@@ -75,6 +75,12 @@ int32_t leading_number(const std::string& t) {
 
 }  // namespace
 
+std::string trim_blanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string pad_right(const std::string& text, const std::string& fill, int width) {
     if (width < 0) width = 0;
     std::string out = text.substr(0, static_cast<size_t>(width));

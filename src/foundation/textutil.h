@@ -11,6 +11,8 @@
 // The text cut to width characters, then fill appended until it is at least
 // width long. An empty fill appends nothing.
 std::string pad_right(const std::string& text, const std::string& fill, int width);
+// The text without its leading and trailing blanks (spaces).
+std::string trim_blanks(const std::string& text);
 
 // Position of the n-th occurrence of find at or after start; each search
 // begins one character after the previous hit, so hits may overlap.

@@ -72,17 +72,22 @@ std::string read_shortlen_string(const std::string& bytes, int index, int maximu
     return bytes.substr(at + 2, std::min(n, bytes.size() - at - 2));
 }
 
-std::string string_from_intlen_at(const IntArray& buf, int index) {
-    if (!in_bounds(buf, index) || buf[index] <= 0) return "";
-    int64_t room = (int64_t(buf.ubound()) - index) * 4;
-    size_t n = static_cast<size_t>(std::min<int64_t>(buf[index], room));
+std::string string_from_intlen_words(std::span<const int32_t> words) {
+    if (words.empty() || words[0] <= 0) return "";
+    const int64_t room = int64_t(words.size() - 1) * 4;
+    const size_t n = static_cast<size_t>(std::min<int64_t>(words[0], room));
     std::string out;
     out.reserve(n);
     for (size_t k = 0; k < n; ++k) {
-        uint32_t word = static_cast<uint32_t>(buf[index + 1 + static_cast<int>(k / 4)]);
+        uint32_t word = static_cast<uint32_t>(words[1 + k / 4]);
         out += static_cast<char>((word >> (8 * (k % 4))) & 0xFF);
     }
     return out;
+}
+
+std::string string_from_intlen_at(const IntArray& buf, int index) {
+    if (!in_bounds(buf, index)) return "";
+    return string_from_intlen_words(std::span<const int32_t>(buf.items).subspan(size_t(index - buf.lbound())));
 }
 
 std::string string_from_intlen_buffer(const IntArray& buf) { return string_from_intlen_at(buf, 0); }

@@ -4,6 +4,8 @@
 //
 // Reads past a buffer's end stop there; writes past it are logged and dropped.
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "foundation/boundedarray.h"
@@ -19,6 +21,8 @@ std::string read_shortlen_string(const std::string& bytes, int index, int maximu
 // elements, four per element, lowest byte first.
 std::string string_from_intlen_buffer(const IntArray& buf);
 std::string string_from_intlen_at(const IntArray& buf, int index);
+// The same from words[0]; the characters stop at the end of the words.
+std::string string_from_intlen_words(std::span<const int32_t> words);
 
 // The length min(text, field) in element index, the characters in the
 // elements from index + 1 + gap; positions past the text up to the field

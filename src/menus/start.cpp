@@ -4,6 +4,7 @@
 #include "field/fieldhooks.h"
 #include "gamedata/curves.h"
 #include "menus/inventory.h"
+#include "menus/itemcommands.h"
 
 namespace {
 
@@ -20,4 +21,5 @@ void start_menus() {
     field_menu_hooks.delete_item = delete_item;
     field_menu_hooks.clear_inventory = clear_party_inventory;
     field_menu_hooks.refresh_inventory_captions = refresh_slot_captions;
+    register_item_commands();
 }

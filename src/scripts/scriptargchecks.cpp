@@ -7,6 +7,7 @@
 #include "field/menustack.h"
 #include "foundation/debuglog.h"
 #include "foundation/gamestate.h"
+#include "gamedata/curves.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptnames.h"
 
@@ -28,6 +29,10 @@ bool check_range_arg(int32_t value, int32_t lo, int32_t hi, const std::string& c
 
 bool valid_item_id(int32_t id) {
     return check_range_arg(id, 0, std::min(gen[genMaxItem], kMaxScriptItemId), "item ID", "", true, 4);
+}
+
+bool valid_item_slot(int32_t slot) {
+    return check_range_arg(slot, 0, last_inventory_slot(), "item slot", "", true, 4);
 }
 
 bool valid_hero_party_slot(int32_t slot, int32_t minimum) {

@@ -24,6 +24,7 @@ constexpr int32_t kLastFormationSlot = 7;
 constexpr int32_t kMaxScriptZoneId = 9999;  // the zones scripts may name
 
 bool valid_item_id(int32_t id);                       // 0 .. min(gen's highest item, 32000), level 4
+bool valid_item_slot(int32_t slot);                   // 0 .. last_inventory_slot(), level 4
 bool valid_hero_party_slot(int32_t slot, int32_t minimum);  // minimum .. 40, level 4
 bool valid_plotstring_id(int32_t id, int level);     // 0 .. 99
 bool valid_formation_id(int32_t formation);          // 0 .. gen's highest formation, level 4

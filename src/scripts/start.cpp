@@ -9,11 +9,14 @@
 #include "scripts/caravancommands.h"
 #include "scripts/doorcommands.h"
 #include "scripts/fieldcommands.h"
+#include "scripts/gamestringcommands.h"
+#include "scripts/globalcommands.h"
 #include "scripts/herocommands.h"
 #include "scripts/mapdatacommands.h"
 #include "scripts/mapstatecommands.h"
 #include "scripts/maptilecommands.h"
 #include "scripts/menucommands.h"
+#include "scripts/moneycommands.h"
 #include "scripts/npccommands.h"
 #include "scripts/partyslotcommands.h"
 #include "scripts/plotslicehandles.h"
@@ -34,6 +37,8 @@
 #include "scripts/slicetreecommands.h"
 #include "scripts/spellcommands.h"
 #include "scripts/spritecommands.h"
+#include "scripts/stringcommands.h"
+#include "scripts/tagcommands.h"
 #include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
 #include "scripts/zonecommands.h"
@@ -89,6 +94,11 @@ void start_scripts() {
     register_field_commands();
     register_map_tile_commands();
     register_map_state_commands();
+    register_tag_commands();
+    register_money_commands();
+    register_global_commands();
+    register_string_commands();
+    register_game_string_commands();
 
     init_plotslices();
     timers.fill(PlotTimer{});

@@ -40,12 +40,6 @@ constexpr int kUiMenuItem = 1, kUiName = 3, kUiHighlight = 7;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string trim_blanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Each line of the file, without its trailing blanks and zero bytes, then a
 // line feed. False when it cannot be read (told in a notice).
 bool read_import_text(const std::string& path, std::string& text) {
