@@ -54,12 +54,20 @@ bool valid_formation_slot(int32_t formation, int32_t slot) {
 
 bool valid_zone_id(int32_t zone) { return check_range_arg(zone, 1, kMaxScriptZoneId, "zone ID", "", true, 5); }
 
+namespace {
+
+// The current command's name and ": ", or nothing outside a command node.
+std::string command_prefix() {
+    const int id = current_command_id();
+    return id >= 0 ? command_name(id) + ": " : std::string();
+}
+
+}  // namespace
+
 bool valid_occupied_party_slot(int32_t slot, int32_t maximum, int level) {
     if (!check_range_arg(slot, 0, maximum, "hero party slot", "", true, level)) return false;
     if (slot <= kLastPartySlot && hero[size_t(slot)] > 0) return true;
-    const int id = current_command_id();
-    scripterr((id >= 0 ? command_name(id) : std::string()) + ": Party hero slot " + std::to_string(slot) + " is empty",
-              level);
+    scripterr(command_prefix() + "Party hero slot " + std::to_string(slot) + " is empty", level);
     return false;
 }
 
@@ -69,18 +77,19 @@ bool valid_menu_item_handle(int32_t slot, int32_t index) {
     if (!check_range_arg(slot, 0, topmenu, "menu item handle", "", true, 4)) return false;
     const int32_t count = int32_t(menus[size_t(slot)].items.size());
     return check_range_arg(index, 0, count - 1, "menu item handle", "", true, 4);
-namespace {
-// The current command's name and ": ", or nothing outside a command node.
-std::string command_prefix() {
-    return id >= 0 ? command_name(id) + ": " : std::string();
-}  // namespace
+}
+
 bool valid_door_id(int32_t door) {
     if (!check_range_arg(door, 0, kMapDoors - 1, "door", "", true, 5)) return false;
     if (doors[size_t(door)].bits & kDoorExistsBit) return true;
     scripterr(command_prefix() + "invalid door id " + std::to_string(door), 5);
+    return false;
+}
+
 bool valid_map_position(int32_t x, int32_t y) {
     if (x >= 0 && y >= 0 && x < mapsize.x && y < mapsize.y) return true;
     scripterr(command_prefix() + "invalid map position " + std::to_string(x) + "," + std::to_string(y) +
                   " -- map is " + std::to_string(mapsize.x) + "*" + std::to_string(mapsize.y) + " tiles",
               5);
+    return false;
 }
