@@ -38,7 +38,7 @@ void start_scripts() {
     register_request_commands();
 
     init_plotslices();
-    timers.fill(PlotTimer{});
+    timers.assign(kPlotTimers, PlotTimer{});
     init_word_stack(script_stack);
     reset_scripts();
 }
