@@ -4,6 +4,7 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/palettecommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
 #include "scripts/scriptcache.h"
@@ -36,6 +37,7 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_palette_commands();
 
     init_plotslices();
     timers.assign(kPlotTimers, PlotTimer{});
