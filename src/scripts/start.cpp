@@ -15,6 +15,7 @@
 #include "scripts/scriptstate.h"
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
+#include "scripts/soundcommands.h"
 #include "scripts/waitcommands.h"
 
 void start_scripts() {
@@ -38,6 +39,7 @@ void start_scripts() {
     register_wait_commands();
     register_request_commands();
     register_palette_commands();
+    register_sound_commands();
 
     init_plotslices();
     timers.assign(kPlotTimers, PlotTimer{});
