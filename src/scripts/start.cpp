@@ -16,6 +16,7 @@
 #include "scripts/scripttick.h"
 #include "scripts/scripttriggers.h"
 #include "scripts/soundcommands.h"
+#include "scripts/timecommands.h"
 #include "scripts/waitcommands.h"
 
 void start_scripts() {
@@ -40,6 +41,7 @@ void start_scripts() {
     register_request_commands();
     register_palette_commands();
     register_sound_commands();
+    register_time_commands();
 
     init_plotslices();
     timers.assign(kPlotTimers, PlotTimer{});
