@@ -4,6 +4,7 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/inputcommands.h"
 #include "scripts/palettecommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
@@ -42,6 +43,7 @@ void start_scripts() {
     register_palette_commands();
     register_sound_commands();
     register_time_commands();
+    register_input_commands();
 
     init_plotslices();
     timers.assign(kPlotTimers, PlotTimer{});
