@@ -4,6 +4,7 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/formationcommands.h"
 #include "scripts/inputcommands.h"
 #include "scripts/palettecommands.h"
 #include "scripts/plotslicehandles.h"
@@ -44,6 +45,7 @@ void start_scripts() {
     register_sound_commands();
     register_time_commands();
     register_input_commands();
+    register_formation_commands();
 
     init_plotslices();
     timers.assign(kPlotTimers, PlotTimer{});
