@@ -2,6 +2,7 @@
 #include "scripts/formationcommands.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,12 @@ bool enemy_id(int32_t e) { return e >= 0 && e <= gen[genMaxEnemy]; }
 bool formation_id(int32_t f) { return f >= 0 && f <= gen[genMaxFormation]; }
 bool formation_set(int32_t s) { return s >= 1 && s <= kLastFormationSet; }
 
-// The 1-based file position of word f of enemy record e.
-int enemy_word_position(int32_t e, int32_t f) { return int(int64_t(getbinsize(binDT1)) * e + 2 * f + 1); }
+// The 1-based file position of word f of enemy record e; -2 (which reads 0
+// and writes nothing) past what a position can hold.
+int enemy_word_position(int32_t e, int32_t f) {
+    const int64_t position = int64_t(getbinsize(binDT1)) * e + 2 * int64_t(f) + 1;
+    return position <= INT32_MAX ? int(position) : -2;
+}
 
 int32_t enemy_word(int32_t e, int32_t f) { return read_short_from_file(enemy_file(true), enemy_word_position(e, f)); }
 
