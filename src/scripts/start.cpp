@@ -4,8 +4,10 @@
 #include "field/fieldhooks.h"
 #include "field/plottimers.h"
 #include "foundation/services.h"
+#include "scripts/caravancommands.h"
 #include "scripts/formationcommands.h"
 #include "scripts/inputcommands.h"
+#include "scripts/npccommands.h"
 #include "scripts/palettecommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
@@ -41,6 +43,8 @@ void start_scripts() {
 
     register_wait_commands();
     register_request_commands();
+    register_caravan_commands();
+    register_npc_commands();
     register_palette_commands();
     register_sound_commands();
     register_time_commands();

@@ -1,7 +1,9 @@
 // demogame_test.cpp - the demo game as the player reads it: the title and
-// load-menu settings, the meadow's walls, villager and stairs, the cellar,
-// the hero, the main menu and the pictures
+// load-menu settings, the meadow's walls, villager, stairs and hatch, the
+// cellar, the hero, the main menu, the new-game script and the pictures
 #include "support/demogame.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "field/doorways.h"
 #include "foundation/bitsets.h"
 #include "foundation/gamestate.h"
+#include "foundation/lumpfiles.h"
 #include "gamedata/doors.h"
 #include "gamedata/herodefs.h"
 #include "gamedata/npcs.h"
@@ -20,6 +23,8 @@
 #include "presentation/planarpages.h"
 #include "presentation/spritecache.h"
 #include "support/fieldstate.h"
+#include "support/scriptasm.h"
+#include "support/testfiles.h"
 #include "ui/menudeffiles.h"
 #include "ui/menudefs.h"
 #include "ui/menuitems.h"
@@ -67,7 +72,7 @@ TEST_F(DemoGameTest, TheMeadowIsWalledAroundAndInside) {
     for (int y = kStartY; y < kVillagerY; ++y) EXPECT_EQ(wall_at(kVillagerX, y), 0) << y;
     for (int x = kStairsX; x <= kVillagerX; ++x) EXPECT_EQ(wall_at(x, kStairsY), 0) << x;
     EXPECT_EQ(tile_at(kStairsX, kStairsY), kStairs);
-    EXPECT_EQ(tile_at(kStartX, kStartY), kGrass);
+    EXPECT_EQ(tile_at(kStartX, kStartY), kStairs);
     EXPECT_EQ(tile_at(kInnerWallX, kInnerWallTop), kStoneWall);
 }
 
@@ -85,17 +90,20 @@ TEST_F(DemoGameTest, TheVillagerSpeaksAndTheStairsLeadToTheCellarAndBack) {
     EXPECT_EQ(box.text[2], kVillagerLine3);
 
     const struct {
-        int map, x, y, dest_map;
-    } ways[] = {{kMeadow, kStairsX, kStairsY, kCellar}, {kCellar, kCellarDoorX, kCellarDoorY, kMeadow}};
+        int map, door, x, y, dest_map;
+    } ways[] = {{kMeadow, 0, kStairsX, kStairsY, kCellar},
+                {kCellar, 0, kCellarDoorX, kCellarDoorY, kMeadow},
+                {kMeadow, kHatchDoor, kStartX, kStartY, kCellar},
+                {kCellar, kHatchDoor, kCellarHatchX, kCellarHatchY, kMeadow}};
     for (const auto& w : ways) {
         curmap.id = w.map;
         load_map_doors(w.map);
-        EXPECT_EQ(doors[0].x, w.x) << w.map;
-        EXPECT_EQ(doors[0].y, w.y + 1) << w.map;
-        const int32_t link = find_door_link(0);
+        EXPECT_EQ(doors[size_t(w.door)].x, w.x) << w.map;
+        EXPECT_EQ(doors[size_t(w.door)].y, w.y + 1) << w.map;
+        const int32_t link = find_door_link(w.door);
         ASSERT_GE(link, 0) << w.map;
         EXPECT_EQ(doorlinks[size_t(link)].destmap, w.dest_map);
-        EXPECT_EQ(doorlinks[size_t(link)].dest, 0);
+        EXPECT_EQ(doorlinks[size_t(link)].dest, w.door);
     }
 }
 
@@ -137,7 +145,26 @@ TEST_F(DemoGameTest, NothingIsLeftForTheUpgrade) {
     upgrade_game_data();
     EXPECT_EQ(gen[genMaxMap], kCellar);
     EXPECT_EQ(gen[genMaxNPCPic], 1);
-    EXPECT_EQ(gen[genMaxTextbox], kCellarBox);
+    EXPECT_EQ(gen[genMaxTextbox], kWelcomeBox);
+}
+
+TEST_F(DemoGameTest, ANewGameWakesInTheCellarAndItsScriptIsInThePackage) {
+    EXPECT_EQ(gen[genStartMap], kCellar);
+    EXPECT_EQ(gen[genStartX], kWakeX);
+    EXPECT_EQ(gen[genStartY], kWakeY);
+    EXPECT_EQ(gen[genNewGameScript], kNewGameScript);
+    TextBox box;
+    LoadTextBox(box, kWelcomeBox);
+    EXPECT_EQ(box.text[0], kWelcomeLine1);
+    EXPECT_EQ(box.text[2], kWelcomeLine3);
+
+    // The package holds the header and the script, compiled as the
+    // assembler compiles its source.
+    std::filesystem::create_directory(tmp.file("package"));
+    unlump_all(game.lump(".vlp"), tmp.file("package/"), false);
+    EXPECT_EQ(read_test_file(tmp.file("package/vl")).rfind("Vellumscript\n", 0), 0u);
+    EXPECT_EQ(read_test_file(tmp.file("package/" + std::to_string(kNewGameScript) + ".vlz")),
+              assemble_script(kNewGameScriptSource));
 }
 
 }  // namespace

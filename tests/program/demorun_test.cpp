@@ -1,8 +1,9 @@
 // demorun_test.cpp - the demo game played from start to end by the player
-// program itself, driven by an input recording of our own: the title, a
-// wall that stops the party, the villager's text box, the stairs to the
-// cellar, the main menu's "Quit Playing?" and Esc on the title, which ends
-// the program with exit code 0. The F12 screenshots show each moment; the
+// program itself, driven by an input recording of our own: the title, the
+// new-game script's welcome box in the cellar and its hatch up into the
+// meadow, a wall that stops the party, the villager's text box, the stairs
+// to the cellar, the main menu's "Quit Playing?" and Esc on the title, which
+// ends the program with exit code 0. The F12 screenshots show each moment; the
 // checkpoint pictures and the log are checked too.
 #include <algorithm>
 #include <filesystem>
@@ -80,20 +81,23 @@ protected:
 };
 
 // What a player does: look at the title and start (the screenshot key is a
-// key like any other there), walk into the wall, talk to the villager, take
-// the stairs, then quit by the main menu and leave from the title. Waits are
+// key like any other there), read the welcome box and close it, walk into
+// the wall, talk to the villager, take the stairs, then quit by the main
+// menu and leave from the title. Waits are
 // generous: a tick of the recording is a key reading of the player, and the
 // screens and fades read the keys too.
 std::vector<HeldKeysStep> demo_course() {
     InputScript s;
     s.wait(30).press(kScF12).wait(30);                           // shot 0: the title; a new game
-    s.hold(kScRight, 50).wait(5).press(kScF12);                  // shot 1: stopped by the wall
+    s.press(kScF12);                                             // shot 1: the welcome box in the cellar
+    s.wait(5).press(kScEnter).wait(30);                          // it closes; the hatch leads up
+    s.hold(kScRight, 50).wait(5).press(kScF12);                  // shot 2: stopped by the wall
     s.wait(5).hold(kScDown, 30).wait(5);                         // down to the villager
-    s.press(kScEnter).wait(30).press(kScF12);                    // shot 2: his text box
+    s.press(kScEnter).wait(30).press(kScF12);                    // shot 3: his text box
     s.wait(5).press(kScEnter).wait(10);                          // the box closes
-    s.hold(kScLeft, 50).wait(30).press(kScF12);                  // shot 3: down the stairs, in the cellar
+    s.hold(kScLeft, 50).wait(30).press(kScF12);                  // shot 4: down the stairs, in the cellar
     s.wait(5).press(kScEsc).wait(10).press(kScDown).wait(5);     // the main menu, onto "Quit"
-    s.press(kScEnter).wait(10).press(kScF12);                    // shot 4: "Quit Playing?"
+    s.press(kScEnter).wait(10).press(kScF12);                    // shot 5: "Quit Playing?"
     s.wait(5).hold(kScLeft, 6).wait(3).press(kScEnter).wait(40); // walk to "Yes" and take it
     s.press(kScEsc);  // on the title again, Esc leaves: in play it would open the main menu
     s.wait(60);       // the player is gone before the recording ends
@@ -127,19 +131,31 @@ TEST_F(DemoRun, ARecordingPlaysTheDemoFromTheTitleToTheEnd) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(pixel(title, 5, 5), kTitleSkyColour);
 
-    // 1: walking right from the start, the inner wall stops the hero.
-    Frame* wall = shot(1);
+    // 1: a new game wakes in the cellar, where the new-game script shows its
+    // box at the top of the screen, over the map.
+    Frame* welcome = shot(1);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(tile_colour(welcome, 10, 8), kPlanksColour);
+    EXPECT_EQ(tile_colour(welcome, kCellarHatchX, kCellarHatchY), kStairsColour);
+    const Spot woken = find(welcome, kHeroShirtColour, 0, 60);
+    EXPECT_EQ(woken.tile_x, kWakeX);
+    EXPECT_EQ(woken.tile_y, kWakeY);
+    EXPECT_GT(find(welcome, box_fill, 8, 8, 300, 36).count, 300 * 36 / 3) << "the welcome box is drawn";
+
+    // 2: once the box is closed the script takes the hatch up to the
+    // meadow's hatch; walking right from there, the inner wall stops the hero.
+    Frame* wall = shot(2);
     ASSERT_NE(wall, nullptr);
     const Spot hero_at_wall = find(wall, kHeroShirtColour);
     EXPECT_GT(hero_at_wall.count, 0);
     EXPECT_EQ(hero_at_wall.tile_x, kInnerWallX - 1);
     EXPECT_EQ(hero_at_wall.tile_y, kStartY);
     EXPECT_EQ(tile_colour(wall, kInnerWallX, kStartY), kStoneColour);
-    EXPECT_EQ(tile_colour(wall, kStartX, kStartY), kGrassColour);
+    EXPECT_EQ(tile_colour(wall, kStartX, kStartY), kStairsColour);
 
-    // 2: walking down, the villager stops him; using the villager shows
+    // 3: walking down, the villager stops him; using the villager shows
     // box 1 at the top of the screen, over the map.
-    Frame* box = shot(2);
+    Frame* box = shot(3);
     ASSERT_NE(box, nullptr);
     const Spot hero_at_villager = find(box, kHeroShirtColour, 0, 60);
     EXPECT_EQ(hero_at_villager.tile_x, kVillagerX);
@@ -150,8 +166,8 @@ TEST_F(DemoRun, ARecordingPlaysTheDemoFromTheTitleToTheEnd) {
     EXPECT_GT(find(box, box_fill, 8, 8, 300, 36).count, 300 * 36 / 3) << "the box is drawn";
     EXPECT_EQ(find(wall, box_fill, 8, 8, 300, 36).count, 0) << "no box before";
 
-    // 3: west along the row to the stairs, then the cellar.
-    Frame* cellar = shot(3);
+    // 4: west along the row to the stairs, then the cellar.
+    Frame* cellar = shot(4);
     ASSERT_NE(cellar, nullptr);
     EXPECT_EQ(tile_colour(cellar, 10, 8), kPlanksColour);
     EXPECT_EQ(tile_colour(cellar, 0, 0), kCellarWallColour);
@@ -163,15 +179,15 @@ TEST_F(DemoRun, ARecordingPlaysTheDemoFromTheTitleToTheEnd) {
     EXPECT_EQ(cellar_villager.tile_x, kCellarVillagerX);
     EXPECT_EQ(cellar_villager.tile_y, kCellarVillagerY);
 
-    // 4: the quit prompt over the cellar: its box in the middle of the
+    // 5: the quit prompt over the cellar: its box in the middle of the
     // screen, the hero standing in it.
-    Frame* prompt = shot(4);
+    Frame* prompt = shot(5);
     ASSERT_NE(prompt, nullptr);
     EXPECT_NE(pixel(prompt, 100, 95), pixel(cellar, 100, 95));
     const Spot hero_in_prompt = find(prompt, kHeroShirtColour, 60, 74, 200, 42);
     EXPECT_GT(hero_in_prompt.count, 0);
 
-    EXPECT_FALSE(fs::exists(tmp.file("games/demo0005.bmp")));
+    EXPECT_FALSE(fs::exists(tmp.file("games/demo0006.bmp")));
 
     // The checkpoints of the ticks of play, in the folder the player started in.
     int checkpoints = 0;

@@ -19,6 +19,7 @@
 #include "presentation/frame.h"
 #include "presentation/planarpages.h"
 #include "presentation/spritecache.h"
+#include "support/lumpbuilder.h"
 #include "support/maplumps.h"
 #include "support/presetgames.h"
 #include "support/recordbytes.h"
@@ -243,14 +244,21 @@ struct Spot {
 };
 
 // The map's tiles and walls, its one villager, who stands still and speaks
-// box when used, and its door 0, which leads to door 0 of dest_map.
-void write_map(int map, const MapPlan& plan, Spot villager, int box, Spot door, int dest_map) {
+// box when used, and its doors: door i on doors[i], leading to door i of
+// dest_map.
+void write_map(int map, const MapPlan& plan, Spot villager, int box, const std::vector<Spot>& doors, int dest_map) {
     write_map_layers(map, plan);
     // picture, palette, move type, speed, text box, face type, item, push type, activation
     write_map_npc_definitions(map, {{1, 0, 0, 4, box, 0, 0, 0, 0}}, curbinsize(binN));
     write_map_npc_locations_legacy(map, {{0, villager.x, villager.y + 1, 1, 2, 0}});
-    write_dox_record(map, {{0, door.x, door.y + 1, kDoorExists}});
-    write_map_door_links(map, {{0, 0, 0, dest_map, 0, 0}});
+    std::vector<TestDoor> spots;
+    std::vector<TestDoorLink> links;
+    for (int i = 0; i < int(doors.size()); ++i) {
+        spots.push_back({i, doors[size_t(i)].x, doors[size_t(i)].y + 1, kDoorExists});
+        links.push_back({i, i, i, dest_map, 0, 0});
+    }
+    write_dox_record(map, spots);
+    write_map_door_links(map, links);
 }
 
 void write_meadow() {
@@ -260,13 +268,17 @@ void write_meadow() {
     for (int x = 11; x <= 13; ++x) set_tile(plan, x, 6, kStoneWall, kWallBits);
     for (auto [x, y] : {std::pair{4, 7}, {5, 8}, {12, 2}, {10, 4}, {3, 4}}) set_tile(plan, x, y, kFlowers, 0);
     set_tile(plan, kStairsX, kStairsY, kStairs, 0);
-    write_map(kMeadow, plan, {kVillagerX, kVillagerY}, kVillagerBox, {kStairsX, kStairsY}, kCellar);
+    set_tile(plan, kStartX, kStartY, kStairs, 0);
+    write_map(kMeadow, plan, {kVillagerX, kVillagerY}, kVillagerBox, {{kStairsX, kStairsY}, {kStartX, kStartY}},
+              kCellar);
 }
 
 void write_cellar() {
     MapPlan plan = walled_room(kPlanks, kCellarWall);
     set_tile(plan, kCellarDoorX, kCellarDoorY, kStairs, 0);
-    write_map(kCellar, plan, {kCellarVillagerX, kCellarVillagerY}, kCellarBox, {kCellarDoorX, kCellarDoorY}, kMeadow);
+    set_tile(plan, kCellarHatchX, kCellarHatchY, kStairs, 0);
+    write_map(kCellar, plan, {kCellarVillagerX, kCellarVillagerY}, kCellarBox,
+              {{kCellarDoorX, kCellarDoorY}, {kCellarHatchX, kCellarHatchY}}, kMeadow);
 }
 
 void write_demo_map_names(const TestGame& game) {
@@ -279,7 +291,7 @@ void write_demo_map_names(const TestGame& game) {
 // ---- Text boxes, the hero, the main menu ---------------------------------------
 
 void write_text_boxes() {
-    gen[genMaxTextbox] = kCellarBox;
+    gen[genMaxTextbox] = kWelcomeBox;
     TextBox box;
     SaveTextBox(box, 0);
     box.text[0] = kVillagerLine1;
@@ -290,6 +302,41 @@ void write_text_boxes() {
     box.text[0] = "Mind the cobwebs down here.";
     box.text[1] = "The stairs take you back up.";
     SaveTextBox(box, kCellarBox);
+    ClearTextBox(box);
+    box.text[0] = kWelcomeLine1;
+    box.text[1] = kWelcomeLine2;
+    box.text[2] = kWelcomeLine3;
+    SaveTextBox(box, kWelcomeBox);
+}
+
+// ---- The new-game script -------------------------------------------------------
+
+void put_le(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+// The script package: its "vl" header and the new-game script, compiled:
+// a 12-byte header (header size, no variables, no arguments, 32-bit code,
+// no string table), then the nodes depth first, each as kind, id, argument
+// count and the word offsets of its arguments.
+void write_script_package(const TestGame& game) {
+    enum : uint32_t { kNumber = 1, kFlow = 2, kCommand = 6 };
+    const uint32_t code[] = {
+        kFlow,    0,  3, 6, 13, 16,  // 0: do(...)
+        kCommand, 11, 1, 10,         // 6: showtextbox(
+        kNumber,  kWelcomeBox, 0,    // 10:   3)
+        kCommand, 59, 0,             // 13: waitfortextbox
+        kCommand, 15, 1, 20,         // 16: usedoor(
+        kNumber,  kHatchDoor, 0,     // 20:   1)
+    };
+    std::string script;
+    for (uint32_t header_word : {12u, 0u, 0u, 1u}) put_le(script, header_word, 2);
+    put_le(script, 0, 4);
+    for (uint32_t w : code) put_le(script, w, 4);
+    const std::string vl = "Vellumscript\ndemo,1,demo,1,542\n";
+    write_test_file(game.lump(".vlp"),
+                    lump_entry("vl", vl) + lump_entry(std::to_string(kNewGameScript) + ".vlz", script));
+    gen[genNewGameScript] = kNewGameScript;
 }
 
 void write_hero() {
@@ -333,9 +380,10 @@ TestGame make_demo_game(const std::string& folder) {
     write_text_boxes();
     write_hero();
     write_main_menu();
-    gen[genStartX] = kStartX;
-    gen[genStartY] = kStartY;
-    gen[genStartMap] = kMeadow;
+    write_script_package(game);
+    gen[genStartX] = kWakeX;
+    gen[genStartY] = kWakeY;
+    gen[genStartMap] = kCellar;
     // The title on, the load menu off: a key on the title starts a new game.
     setbit(gen, genBits, genbitSkipTitle, 0);
     setbit(gen, genBits, genbitSkipLoadMenu, 1);

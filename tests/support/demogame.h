@@ -2,10 +2,12 @@
 // command plays and the tests of the start-up and of whole runs use. It is
 // the complete preset ("Demo Quest") made playable: a title backdrop, a
 // meadow (map 0) walled around and inside with a villager who speaks (text
-// box 1), stairs down to a cellar (map 1) with a second villager, one hero,
-// and a main menu ("Volume", "Quit"). The load menu is off, so a key on the
-// title starts a new game at once. As a game folder or packed into a
-// lumped file.
+// box 1), stairs down to a cellar (map 1) with a second villager, a hatch
+// between the two, one hero, a main menu ("Volume", "Quit") and a new-game
+// script. The load menu is off, so a key on the title starts a new game at
+// once: the hero wakes in the cellar, the script shows a welcome box, waits
+// for it to close and takes the hatch up into the meadow. As a game folder
+// or packed into a lumped file.
 #pragma once
 #include <string>
 
@@ -23,9 +25,25 @@ constexpr int kMapHigh = 10;
 constexpr int kMeadow = 0;
 constexpr int kCellar = 1;
 
-// The party starts on map 0 at tile (2, 2), facing down.
+// A new game begins in the cellar on (7, 5), facing down. The new-game
+// script (script 1) shows text box 3, waits until it is closed, then uses
+// door 1 of the cellar, the hatch on (10, 7), which leads to door 1 of the
+// meadow, a hatch on (2, 2): play in the meadow starts there.
+constexpr int kWakeX = 7;
+constexpr int kWakeY = 5;
+constexpr int kNewGameScript = 1;
+constexpr int kWelcomeBox = 3;
+constexpr char kWelcomeLine1[] = "Wren wakes up in the old cellar.";
+constexpr char kWelcomeLine2[] = "A hatch in the floor leads up";
+constexpr char kWelcomeLine3[] = "into the green meadow.";
+constexpr int kHatchDoor = 1;
+constexpr int kCellarHatchX = 10;
+constexpr int kCellarHatchY = 7;
 constexpr int kStartX = 2;
 constexpr int kStartY = 2;
+// The new-game script as the script compiler writes it: do(showtextbox(3),
+// waitfortextbox, usedoor(1)).
+constexpr char kNewGameScriptSource[] = "do(cmd11(3), cmd59(), cmd15(1))";
 // A wall inside the meadow, column 8 from row 1 to row 3: walking right from
 // the start the party stops on (7, 2).
 constexpr int kInnerWallX = 8;
@@ -40,7 +58,7 @@ constexpr char kVillagerLine1[] = "Welcome to the meadow, Wren!";
 constexpr char kVillagerLine2[] = "The stairs to the west lead";
 constexpr char kVillagerLine3[] = "down into the old cellar.";
 // The stairs (door 0 of map 0) on (1, 5) lead to door 0 of the cellar on
-// (14, 5), and back.
+// (14, 5), and back. Both hatches and both stairs are stairs tiles.
 constexpr int kStairsX = 1;
 constexpr int kStairsY = 5;
 constexpr int kCellarDoorX = 14;
