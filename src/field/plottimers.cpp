@@ -8,7 +8,7 @@
 #include "field/plotstrings.h"
 #include "gamedata/durations.h"
 
-std::array<PlotTimer, kPlotTimers> timers{};
+std::vector<PlotTimer> timers(kPlotTimers);
 
 namespace {
 
@@ -28,7 +28,7 @@ bool timer_inactive_in_mode(int mode, const PlotTimer& timer) {
 }
 
 void update_plot_timers(int mode) {
-    for (int i = 0; i < kPlotTimers; ++i) {
+    for (int i = 0; i < int(timers.size()); ++i) {
         PlotTimer& t = timers[size_t(i)];
         if (t.paused != 0 || t.speed <= 0 || timer_inactive_in_mode(mode, t)) continue;
         PlotString* shown = shown_string(t);
@@ -37,7 +37,7 @@ void update_plot_timers(int mode) {
         if (t.ticks < t.speed) continue;
         if (t.count > INT32_MIN) --t.count;
         t.ticks = 0;
-        if (shown && t.count >= 0) shown->text = format_duration(t.count, kTimerPattern);
+        if (t.count >= 0) show_timer_count(t);
         if (t.count >= 0) continue;
         t.finish_tick = tick_count;
         t.speed = -t.speed - 1;
@@ -67,4 +67,8 @@ void reset_plot_timers() {
         t = PlotTimer{};
         t.finish_tick = finished;
     }
+}
+
+void show_timer_count(const PlotTimer& timer) {
+    if (PlotString* shown = shown_string(timer)) shown->text = format_duration(timer.count, kTimerPattern);
 }

@@ -1,11 +1,13 @@
-// plottimers.h - the 16 countdown timers scripts set: each counts units of
-// speed ticks down, may show its time in a script string, and on running
-// out starts a script or ends the game
+// plottimers.h - the countdown timers scripts set (16 until a script asks
+// for another number): each counts units of speed ticks down, may show its
+// time in a script string, and on running out starts a script or ends the
+// game
 #pragma once
-#include <array>
 #include <cstdint>
+#include <vector>
 
-constexpr int kPlotTimers = 16;
+constexpr int kPlotTimers = 16;     // timers at start
+constexpr int kMaxPlotTimers = 100000;  // the most a script may ask for
 
 // PlotTimer::trigger values below 0.
 constexpr int32_t kTimerGameOver = -2;
@@ -31,7 +33,8 @@ struct PlotTimer {
     int32_t finish_tick = 0;  // tick_count when it expired
 };
 
-extern std::array<PlotTimer, kPlotTimers> timers;
+// Indices 0 .. size - 1; never empty.
+extern std::vector<PlotTimer> timers;
 
 // Once per tick: mode 0 from the field's loop, 1 from the battle's.
 void update_plot_timers(int mode);
@@ -44,3 +47,7 @@ bool timers_end_battle();
 
 // Every field but the finish tick back to 0.
 void reset_plot_timers();
+
+// The timer's remaining time into the script string it shows it in, when
+// that is one of the script strings.
+void show_timer_count(const PlotTimer& timer);

@@ -62,6 +62,7 @@ enum GenWord : int {
     genDamageCap = 63,
     genMute = 64,            // mute indicator character
     genStatCap = 65,         // 65..76: the caps of the twelve stats
+    genMaxSFX = 77,          // highest sound effect number
     genMasterPal = 78,       // default master palette
     genMaxMasterPal = 79,    // highest master palette number
     genMaxMenu = 80,         // highest menu number
@@ -121,6 +122,7 @@ constexpr int genbitSkipTitle = 11;
 constexpr int genbitSkipLoadMenu = 12;
 // Option bits, bit set based at genBits2.
 constexpr int genbit2PushableNPCBug = 0;    // "Simulate pushable NPC bug"
+constexpr int genbit2NoKeypadFolding = 8;    // scripts see keypad keys apart from their duplicates
 constexpr int genbit2OldFailVsResist = 9;   // "Simulate old fail vs. element resist bit"
 constexpr int genbit2RecreateMapSlices = 11;  // every map entry builds the map's slices anew
 constexpr int genbit2Format5 = 12;          // set when data is brought to format 5

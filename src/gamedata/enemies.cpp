@@ -30,10 +30,6 @@ int element_count() { return std::clamp(gen[genNumElements], 0, kMaxElements); }
 int spawn_word(int element) { return element < kOldListElements ? 83 + element : 175 + element; }
 int counter_word(int element) { return element < kOldListElements ? 107 + element : 119 + element; }
 
-std::string enemy_file(bool working_copy) {
-    return working_copy ? tmpdir + "dt1.tmp" : lump_path_anycase(lumpbase + ".dt1");
-}
-
 int stored_words() { return getbinsize(binDT1) / 2; }
 IntArray raw_record() { return IntArray(0, binsize_ubound(binDT1)); }
 
@@ -134,6 +130,10 @@ void encode(const EnemyDef& e, IntArray& raw) {
 }
 
 }  // namespace
+
+std::string enemy_file(bool working_copy) {
+    return working_copy ? tmpdir + "dt1.tmp" : lump_path_anycase(lumpbase + ".dt1");
+}
 
 void ClearEnemyDef(EnemyDef& enemy) { enemy = EnemyDef{}; }
 

@@ -82,6 +82,9 @@ void ClearEnemyDef(EnemyDef& enemy);
 // -1, every element's multiplier 1.0.
 void clear_enemy_record(IntArray& raw);
 
+// "dt1.tmp" in the temporary folder (working_copy), else the game's ".dt1".
+std::string enemy_file(bool working_copy);
+
 // Record n of "dt1.tmp" in the temporary folder (working_copy) or of ".dt1",
 // with the stored record size, into a zeroed raw record of
 // binsize_ubound(binDT1) + 1 words. A negative n is logged and reads

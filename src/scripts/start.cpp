@@ -9,15 +9,18 @@
 #include "scripts/caravancommands.h"
 #include "scripts/doorcommands.h"
 #include "scripts/fieldcommands.h"
+#include "scripts/formationcommands.h"
 #include "scripts/gamestringcommands.h"
 #include "scripts/globalcommands.h"
 #include "scripts/herocommands.h"
+#include "scripts/inputcommands.h"
 #include "scripts/mapdatacommands.h"
 #include "scripts/mapstatecommands.h"
 #include "scripts/maptilecommands.h"
 #include "scripts/menucommands.h"
 #include "scripts/moneycommands.h"
 #include "scripts/npccommands.h"
+#include "scripts/palettecommands.h"
 #include "scripts/partyslotcommands.h"
 #include "scripts/plotslicehandles.h"
 #include "scripts/requestcommands.h"
@@ -35,10 +38,12 @@
 #include "scripts/slicegeometrycommands.h"
 #include "scripts/slicemotioncommands.h"
 #include "scripts/slicetreecommands.h"
+#include "scripts/soundcommands.h"
 #include "scripts/spellcommands.h"
 #include "scripts/spritecommands.h"
 #include "scripts/stringcommands.h"
 #include "scripts/tagcommands.h"
+#include "scripts/timecommands.h"
 #include "scripts/triggerlog.h"
 #include "scripts/waitcommands.h"
 #include "scripts/zonecommands.h"
@@ -99,9 +104,14 @@ void start_scripts() {
     register_global_commands();
     register_string_commands();
     register_game_string_commands();
+    register_palette_commands();
+    register_sound_commands();
+    register_time_commands();
+    register_input_commands();
+    register_formation_commands();
 
     init_plotslices();
-    timers.fill(PlotTimer{});
+    timers.assign(kPlotTimers, PlotTimer{});
     init_word_stack(script_stack);
     reset_scripts();
 }

@@ -111,3 +111,8 @@ void ScriptTest::run_fresh(const std::string& source) {
     script(1, source);
     run_script(1);
 }
+
+int32_t ScriptTest::value_of(const std::string& expression, const std::string& setup) {
+    run_fresh("do(" + (setup.empty() ? "" : setup + ", ") + "setvar(&g0, " + expression + "))");
+    return globals[0];
+}

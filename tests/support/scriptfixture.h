@@ -44,4 +44,7 @@ protected:
     // For a table of cases: no scripts, no cached ones and the globals 0,
     // then the source as script 1, run.
     void run_fresh(const std::string& source);
+    // The value of the expression, run with run_fresh after the setup
+    // commands (a comma-separated list, or none) and kept in global 0.
+    int32_t value_of(const std::string& expression, const std::string& setup = "");
 };
