@@ -12,6 +12,7 @@
 #include "scripts/scriptstate.h"
 #include "support/scriptslices.h"
 #include "support/uifixture.h"
+#include "ui/gameslices.h"
 #include "ui/slicelayout.h"
 #include "ui/slices.h"
 
