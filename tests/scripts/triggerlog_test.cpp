@@ -1,7 +1,7 @@
 // triggerlog_test.cpp - the script trigger log as play writes it
 #include "scripts/triggerlog.h"
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,14 @@
 #include "support/testfiles.h"
 
 namespace {
+
+// Whether text begins with the shape, where '#' stands for any digit.
+bool fits_shape(const std::string& text, const std::string& shape) {
+    if (text.size() < shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == '#' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i]) return false;
+    return true;
+}
 
 const char* const kHeaderEnd = "- -- A previously started script finished\r\n\r\n";
 
@@ -50,9 +58,8 @@ TEST_F(TriggerLog, StartsANewFileWithItsHeader) {
     start_script_trigger_log();
     EXPECT_TRUE(script_logging);
     const std::string log = read_test_file(script_log_path);
-    EXPECT_TRUE(std::regex_search(
-        log, std::regex("^Script trigger log for Brightwater\\.rpg, \\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n\r\n"
-                        "Solid lines '\\|' show triggered scripts")))
+    EXPECT_TRUE(fits_shape(log, "Script trigger log for Brightwater.rpg, ##-##-#### ##:##:##\r\n\r\n"
+                                "Solid lines '|' show triggered scripts"))
         << log;
     EXPECT_EQ(log.find("an older log"), std::string::npos);
     EXPECT_EQ(entries(), "");
