@@ -15,6 +15,7 @@
 #include "scripts/scriptargchecks.h"
 #include "scripts/scriptcache.h"
 #include "scripts/scripterrors.h"
+#include "scripts/scriptnames.h"
 #include "scripts/scriptstate.h"
 
 namespace {
@@ -36,19 +37,32 @@ bool valid_position(int32_t s, int32_t p) { return p >= 1 && p <= length_of(s); 
 
 bool valid_char_code(int32_t code) { return code >= 0 && code <= 255; }
 
+// Whether s may grow by more characters: a script that keeps doubling a
+// string would otherwise ask for gigabytes. Past the bound the command
+// reports and leaves the string as it is.
+bool room_to_grow(int32_t s, size_t more) {
+    if (str(s).text.size() + more <= size_t(kMaxScriptStringLength)) return true;
+    const int id = current_command_id();
+    scripterr((id >= 0 ? command_name(id) + ": " : std::string()) + "string " + std::to_string(s) +
+                  " would grow past " + std::to_string(kMaxScriptStringLength) + " characters",
+              4);
+    return false;
+}
+
 void clear_string() {
     if (valid_string_arg(0)) str(arg(0)).text.clear();
 }
 
 void append_ascii() {
     if (!valid_string_arg(0) || !valid_char_code(arg(1))) return;
-    str(arg(0)).text += char(arg(1));
+    if (room_to_grow(arg(0), 1)) str(arg(0)).text += char(arg(1));
     script_command_result = length_of(arg(0));
 }
 
 void append_number() {
     if (!valid_string_arg(0)) return;
-    str(arg(0)).text += std::to_string(arg(1));
+    const std::string digits = std::to_string(arg(1));
+    if (room_to_grow(arg(0), digits.size())) str(arg(0)).text += digits;
     script_command_result = length_of(arg(0));
 }
 
@@ -60,7 +74,7 @@ void copy_string() {
 void concatenate_strings() {
     if (!valid_string_arg(0) || !valid_string_arg(1)) return;
     const std::string tail = str(arg(1)).text;  // a may be b
-    str(arg(0)).text += tail;
+    if (room_to_grow(arg(0), tail.size())) str(arg(0)).text += tail;
     script_command_result = length_of(arg(0));
 }
 
@@ -171,7 +185,7 @@ void set_string_from_table() {
 void append_string_from_table() {
     if (!valid_literal_target("$# + \"...\"")) return;
     std::string literal;
-    if (read_string_literal(arg(1), literal)) str(arg(0)).text += literal;
+    if (read_string_literal(arg(1), literal) && room_to_grow(arg(0), literal.size())) str(arg(0)).text += literal;
 }
 
 // Pairs of a literal's offset and a value: "TRACE: name = 1, other = 2".

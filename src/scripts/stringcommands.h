@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+// The longest text the commands that append to a script string let it
+// reach (1 MiB).
+constexpr int32_t kMaxScriptStringLength = 1 << 20;
+
 // The literal at word offset of the running script's string table: a
 // 32-bit length, then the characters four to a word, lowest byte first.
 // One that does not lie wholly inside the script's code is reported

@@ -115,6 +115,29 @@ TEST_F(StringCommands, PlaceColoursAndBits) {
     EXPECT_EQ(p.bgcol, 9);
 }
 
+TEST_F(StringCommands, AStringStopsGrowingAtItsBound) {
+    // A script doubling a string in a loop would otherwise ask for
+    // gigabytes: past the bound each appending command reports and leaves
+    // the text, yielding its length.
+    const size_t half = size_t(kMaxScriptStringLength) / 2;
+    text(1) = std::string(half, 'x');
+    EXPECT_EQ(value("cmd215(1, 1)"), kMaxScriptStringLength);
+    EXPECT_EQ(new_log(), "");
+    const struct {
+        const char* command;
+        const char* name;
+    } cases[] = {{"cmd215(1, 1)", "concatenatestrings"}, {"cmd212(1, 65)", "appendascii"},
+                 {"cmd213(1, 7)", "appendnumber"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(value(c.command), kMaxScriptStringLength) << c.name;
+        EXPECT_EQ(text(1).size(), size_t(kMaxScriptStringLength)) << c.name;
+        EXPECT_NE(new_log().find(std::string("Scripterr(4): ") + c.name + ": string 1 would grow past " +
+                                 std::to_string(kMaxScriptStringLength) + " characters"),
+                  std::string::npos)
+            << c.name;
+    }
+}
+
 TEST_F(StringCommands, InvalidStringIdsAreReported) {
     text(1) = "keep";
     EXPECT_EQ(value("cmd216(100)"), 0);
