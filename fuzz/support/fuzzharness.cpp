@@ -17,6 +17,7 @@
 #include "foundation/osservices.h"
 #include "gamedata/generaldata.h"
 #include "gamedata/lumpnames.h"
+#include "scripts/scriptentries.h"
 #include "support/testgame.h"
 
 namespace {
@@ -52,6 +53,11 @@ void answer_screens() {
     message_screen_hooks.startup_error_screen = no_startup_screen;
     set_console_key_reader(any_key);
     set_terminal_check(a_terminal);
+    // The script error, stuck-script and debugger screens wait for keys no
+    // input gives: a script's reports are only logged, as in the tests.
+    script_entries.error_dialog = nullptr;
+    script_entries.interrupt_dialog = nullptr;
+    script_entries.debugger_step_check = nullptr;
 }
 
 // The debug log is written as the program writes it, line by line, but
